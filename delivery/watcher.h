@@ -1,0 +1,68 @@
+#pragma once
+// The Watcher: a background thread that follows the last titled foreground window (auto mode)
+// or checks that the fixed target still exists (fixed mode).
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "platform.h"
+
+namespace kazelo {
+
+// Shared with the paste frame without a lock: 32-bit values read and written whole.
+extern std::atomic<WindowId> TargetWindow;
+extern std::atomic<int> FixedTarget;  // 0 auto, 1 fixed
+
+// Implemented by the window. Called on the Watcher's thread; every call must return at once
+// (queue the work to the GUI thread, never wait for it).
+class WatcherView {
+public:
+    virtual ~WatcherView() = default;
+    virtual WindowId OwnWindow() = 0;  // current handle of Form1; thread-safe
+    virtual void PostStatusText(const std::string& cp932) = 0;
+    // Fixed target lost: on the GUI thread, run FallBackToAuto (caption and flag together).
+    virtual void PostFallBackToAuto() = 0;
+};
+
+class THdlkansiThread {
+public:
+    // Starts polling at once.
+    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view);
+    ~THdlkansiThread();  // terminates and joins if still running
+    THdlkansiThread(const THdlkansiThread&) = delete;
+    THdlkansiThread& operator=(const THdlkansiThread&) = delete;
+
+    // Counted pause, honoured between sleeps; never blocks the caller.
+    void Suspend();
+    void Resume();
+    bool Suspended() const;  // true while the count is above zero
+
+    void Terminate();  // sets the flag tested before each cycle
+    void WaitFor();    // joins the thread
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// ApChengeBtnClick's logic, on the GUI thread: caption first, then the flag.
+// `setCaption` receives "固定" or "自動" (UTF-8).
+template <class SetCaption>
+void SwitchMode(SetCaption&& setCaption) {
+    if (FixedTarget.load() == 0) {
+        setCaption("固定");
+        FixedTarget.store(1);
+    } else {
+        setCaption("自動");
+        FixedTarget.store(0);
+    }
+}
+
+// The Watcher's fallback, carried out on the GUI thread: caption "自動", then FixedTarget := 0.
+template <class SetCaption>
+void FallBackToAuto(SetCaption&& setCaption) {
+    setCaption("自動");
+    FixedTarget.store(0);
+}
+
+}  // namespace kazelo

@@ -1,0 +1,50 @@
+#pragma once
+// What Kazelo keeps between runs: the thirteen keys of the settings file, read once at start-up
+// and written once at exit.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kazelo {
+
+// The settings file of an executable: its path with the extension replaced by ".ini".
+std::string SettingsPathFor(std::string_view executablePath);
+
+// Implemented by the window: each value is applied before the next is read.
+class SettingsSink {
+public:
+    virtual ~SettingsSink() = default;
+    virtual void ApplyLeft(int left) = 0;
+    virtual void ApplyTop(int top) = 0;
+    virtual void ApplyHeight(int height) = 0;  // the window clamps to 360-460
+    // False when left or top is -1: the window stays centred when first shown.
+    virtual void ApplyPlacedAt(bool placed) = 0;
+    virtual void ApplyPage(int control, int index) = 0;  // control 0-3 = PageControl1-4
+    virtual void ApplyShiftJis(bool checked) = 0;        // false selects RButtonMtab1b
+    virtual void ApplyTagDoc(bool ticked) = 0;
+    virtual void ApplyColor(int box, int index) = 0;  // box 0-2; index -1 = no selection
+    virtual void ApplyEasyFocus(int value) = 0;
+};
+
+// Missing file: only ApplyColor(0,15), (1,0), (2,9). Otherwise the thirteen keys in order.
+// Throws KazeloError("リストのインデックスが範囲を超えています (N)") at an out-of-range page index,
+// after applying the keys before it.
+void ReadSettings(const std::string& path, SettingsSink& sink);
+
+// The values written at exit, in the file's order.
+struct SavedSettings {
+    int left = -1;
+    int top = -1;
+    int height = 460;
+    std::array<int, 4> pages{0, 0, 0, 0};
+    bool shiftJis = true;
+    bool tagDoc = true;
+    std::array<int, 3> colors{15, 0, 9};  // -1 when a box has no selection
+    int easyFocus = 0;
+};
+
+// One write per key; throws KazeloError("<path> に書き込めません") at the first refused write,
+// keeping the keys written before it. No write ever leaves a half-written file.
+void WriteSettings(const std::string& path, const SavedSettings& values);
+
+}  // namespace kazelo

@@ -1,0 +1,36 @@
+#pragma once
+// The colour table, the colour-name lookup and the new-page skeleton.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kazelo {
+
+struct ColorEntry {
+    std::string_view itemText;  // UTF-8 item of the colour boxes, "黒"
+    std::string_view htmlName;  // "BLACK"
+    std::uint32_t rgb;          // 0xRRGGBB
+};
+
+constexpr int kColorCount = 16;
+const std::array<ColorEntry, kColorCount>& ColorTable();
+
+// The HTML name looked up last by SetColorName; empty until the first lookup.
+extern std::string ColorName;
+
+// Index 0-15: ColorName := that colour's HTML name. Any other index leaves ColorName unchanged.
+void SetColorName(int index);
+
+// Preview colour (0xRRGGBB) of index 0-15; kNoColorPreview for any other index.
+std::uint32_t PreviewColor(int index);
+// Medium grey, outside the table, readable both as a background and as a text colour, so a
+// box without a selection is visibly "no colour" in the preview.
+constexpr std::uint32_t kNoColorPreview = 0xA0A0A4;
+
+// The new-page text: the head of `tagNumber` (1) in `form`, the BODY colour attributes from the
+// three colour indexes (looked up in the order background, text, link through SetColorName),
+// the body comments and the closing tags. Updates ColorName as it goes.
+std::string ComposeNewPageText(int tagNumber, int form, int bgIndex, int textIndex, int linkIndex);
+
+}  // namespace kazelo

@@ -1,0 +1,16 @@
+#pragma once
+// Writing a pictogram code into the text a click inserts.
+#include <string>
+
+namespace kazelo {
+
+// Shift-JIS form: the code's two bytes, high byte first. Numeric form: "&#63647;".
+enum class OutputForm { ShiftJis, Numeric };
+
+// `code` is 10000-65535 (callers pass F89F-F9B0). Returns 2 bytes or 8 bytes.
+std::string EncodePictogram(int code, OutputForm form);
+
+// A pictogram button's Tag + this offset is its code.
+constexpr int kPictogramTagOffset = 63000;
+
+}  // namespace kazelo
