@@ -17,7 +17,7 @@ packages=(
   xvfb openbox featherpad xdotool xclip x11-utils x11-apps imagemagick
   fonts-ipafont-gothic
   # pictogram drafts and the help page check
-  unicode-data fonts-symbola libxml2-utils
+  unicode-data fonts-symbola libxml2-utils desktop-file-utils dpkg-dev
 )
 
 SUDO=""
