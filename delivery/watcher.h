@@ -2,6 +2,7 @@
 // The Watcher: a background thread that follows the last titled foreground window (auto mode)
 // or checks that the fixed target still exists (fixed mode).
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,7 @@ extern std::atomic<int> FixedTarget;  // 0 auto, 1 fixed
 // Implemented by the window. Called on the Watcher's thread; every call must return at once
 // (queue the work to the GUI thread, never wait for it).
 class WatcherView {
-public:
+  public:
     virtual ~WatcherView() = default;
     virtual WindowId OwnWindow() = 0;  // current handle of Form1; thread-safe
     virtual void PostStatusText(const std::string& cp932) = 0;
@@ -25,9 +26,12 @@ public:
 };
 
 class THdlkansiThread {
-public:
+  public:
     // Starts polling at once.
     THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view);
+    // The same with another way of sleeping `ms` milliseconds (tests pace the cycles with it).
+    using Sleeper = std::function<void(int ms)>;
+    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view, Sleeper sleep);
     ~THdlkansiThread();  // terminates and joins if still running
     THdlkansiThread(const THdlkansiThread&) = delete;
     THdlkansiThread& operator=(const THdlkansiThread&) = delete;
@@ -40,7 +44,7 @@ public:
     void Terminate();  // sets the flag tested before each cycle
     void WaitFor();    // joins the thread
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
