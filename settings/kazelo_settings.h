@@ -12,7 +12,7 @@ std::string SettingsPathFor(std::string_view executablePath);
 
 // Implemented by the window: each value is applied before the next is read.
 class SettingsSink {
-public:
+  public:
     virtual ~SettingsSink() = default;
     virtual void ApplyLeft(int left) = 0;
     virtual void ApplyTop(int top) = 0;

@@ -1,0 +1,94 @@
+#include "settings/kazelo_settings.h"
+
+#include "settings/profile_file.h"
+#include "settings/profile_integer.h"
+#include "settings/profile_text.h"
+#include "texts/kazelo_error.h"
+
+namespace kazelo {
+namespace {
+
+struct Key {
+    const char* section;
+    const char* key;
+    int fallback;
+};
+
+// The thirteen keys in the order in which they are read and written.
+constexpr Key kLeft{"POSITION", "left", -1};
+constexpr Key kTop{"POSITION", "top", -1};
+constexpr Key kHeight{"POSITION", "height", 460};
+constexpr Key kPages[4] = {{"TAB", "t1", 0}, {"TAB", "t2", 0}, {"TAB", "t3", 0}, {"TAB", "t4", 0}};
+constexpr Key kShiftJis{"EMOJI", "s-jis", 1};
+constexpr Key kTagDoc{"TAGDOC", "set", 1};
+constexpr Key kColors[3] = {{"HTML", "bgcolor", 15}, {"HTML", "text", 0}, {"HTML", "link", 9}};
+constexpr Key kEasyFocus{"EFOCUS", "set", 0};
+
+// Pages of PageControl1 to PageControl4.
+constexpr int kPageCount[4] = {3, 2, 3, 3};
+constexpr int kColorCount = 16;
+
+int Read(const ProfileText& file, const Key& key) {
+    const auto value = file.Get(key.section, key.key);
+    return value ? ProfileInteger(*value, key.fallback) : key.fallback;
+}
+
+class Writer {
+  public:
+    explicit Writer(const std::string& path) : path_(path) {}
+    void operator()(const Key& key, int value) const {
+        if (!WriteProfileString(path_, key.section, key.key, std::to_string(value))) {
+            throw KazeloError(path_ + " に書き込めません");
+        }
+    }
+
+  private:
+    const std::string& path_;
+};
+
+}  // namespace
+
+void ReadSettings(const std::string& path, SettingsSink& sink) {
+    if (!PathExists(path)) {
+        for (int box = 0; box < 3; ++box) sink.ApplyColor(box, kColors[box].fallback);
+        return;
+    }
+    // A file that exists but cannot be read reads like an empty one: every key its default.
+    const ProfileText file(ReadWholeFile(path).value_or(std::string()));
+
+    const int left = Read(file, kLeft);
+    sink.ApplyLeft(left);
+    const int top = Read(file, kTop);
+    sink.ApplyTop(top);
+    sink.ApplyHeight(Read(file, kHeight));
+    sink.ApplyPlacedAt(left != -1 && top != -1);
+    for (int control = 0; control < 4; ++control) {
+        const int index = Read(file, kPages[control]);
+        if (index < 0 || index >= kPageCount[control]) {
+            throw KazeloError("リストのインデックスが範囲を超えています (" + std::to_string(index) +
+                              ")");
+        }
+        sink.ApplyPage(control, index);
+    }
+    sink.ApplyShiftJis(Read(file, kShiftJis) != 0);
+    sink.ApplyTagDoc(Read(file, kTagDoc) != 0);
+    for (int box = 0; box < 3; ++box) {
+        const int index = Read(file, kColors[box]);
+        sink.ApplyColor(box, index >= 0 && index < kColorCount ? index : -1);
+    }
+    sink.ApplyEasyFocus(Read(file, kEasyFocus));
+}
+
+void WriteSettings(const std::string& path, const SavedSettings& values) {
+    const Writer write(path);
+    write(kLeft, values.left);
+    write(kTop, values.top);
+    write(kHeight, values.height);
+    for (int control = 0; control < 4; ++control) write(kPages[control], values.pages[control]);
+    write(kShiftJis, values.shiftJis ? 1 : 0);
+    write(kTagDoc, values.tagDoc ? 1 : 0);
+    for (int box = 0; box < 3; ++box) write(kColors[box], values.colors[box]);
+    write(kEasyFocus, values.easyFocus);
+}
+
+}  // namespace kazelo
