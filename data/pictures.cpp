@@ -48,7 +48,9 @@ const Picture* PictogramPicture(std::uint16_t code) {
     return it != all.end() && it->code == code ? &it->picture : nullptr;
 }
 
-std::span<const std::uint16_t> PictogramPictureCodes() { return pictures_data::PictogramCodes(); }
+std::span<const std::uint16_t> PictogramPictureCodes() {
+    return pictures_data::PictogramCodes();
+}
 
 const Picture* TagButtonPicture(std::string_view buttonName) {
     auto all = pictures_data::TagPictures();

@@ -18,7 +18,7 @@ struct NamedPicture {
     Picture picture;
 };
 
-std::span<const CodedPicture> Pictograms();      // sorted by code
+std::span<const CodedPicture> Pictograms();       // sorted by code
 std::span<const std::uint16_t> PictogramCodes();  // the same codes, ascending
 std::span<const NamedPicture> TagPictures();      // sorted by name
 const Picture* Icon32();                          // nullptr while not drawn
