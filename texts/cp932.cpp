@@ -107,6 +107,7 @@ std::string Cp932CharToUtf8(std::string_view ch) {
     return m > 0 ? std::string(utf8, static_cast<std::size_t>(m)) : std::string{};
 }
 
+// Default flags, so characters convert as the system's own ANSI calls convert them.
 std::string Utf8CharToCp932(std::string_view ch) {
     wchar_t wide[4];
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, ch.data(),
@@ -114,8 +115,7 @@ std::string Utf8CharToCp932(std::string_view ch) {
     if (n <= 0) return {};
     char out[8];
     BOOL usedDefault = FALSE;
-    const int m = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, n, out, sizeof out, nullptr,
-                                      &usedDefault);
+    const int m = WideCharToMultiByte(932, 0, wide, n, out, sizeof out, nullptr, &usedDefault);
     if (m <= 0 || usedDefault) return {};
     return std::string(out, static_cast<std::size_t>(m));
 }
