@@ -1,0 +1,60 @@
+# Install rules and the Debian package (`cpack -G DEB` in the build folder).
+#
+# Installed layout (prefix /usr for the package):
+#   bin/kazelo
+#   share/kazelo/taghelp.htm                 the help page the "?" button opens
+#   share/applications/kazelo.desktop        menu entry; its working folder is share/kazelo
+#   share/icons/hicolor/<N>x<N>/apps/kazelo.png
+include(GNUInstallDirs)
+
+set(KAZELO_DATA_SOURCE ${PROJECT_SOURCE_DIR}/data)
+set(KAZELO_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kazelo)
+
+# The app/ target may not exist (GUI off); everything else still installs.
+if(TARGET kazelo)
+    install(TARGETS kazelo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+install(FILES ${KAZELO_DATA_SOURCE}/taghelp.htm DESTINATION ${KAZELO_INSTALL_DATADIR})
+
+install(DIRECTORY ${KAZELO_DATA_SOURCE}/icons/hicolor
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
+        FILES_MATCHING PATTERN "kazelo.png")
+
+# Kazelo opens "taghelp.htm" relative to its current folder, so the menu entry starts it in
+# the folder that holds the page. The prefix is only known when installing (CPack installs
+# under /usr whatever the build's CMAKE_INSTALL_PREFIX is), so the entry's Path= line is
+# written by the install script itself.
+set(KAZELO_DESKTOP_OUT ${CMAKE_CURRENT_BINARY_DIR}/kazelo-install/kazelo.desktop)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KAZELO_DATA_SOURCE}/kazelo.desktop)
+install(CODE "
+    set(kazelo_datadir \"${KAZELO_INSTALL_DATADIR}\")
+    if(NOT IS_ABSOLUTE \"\${kazelo_datadir}\")
+        set(kazelo_datadir \"\${CMAKE_INSTALL_PREFIX}/\${kazelo_datadir}\")
+    endif()
+    file(READ \"${KAZELO_DATA_SOURCE}/kazelo.desktop\" kazelo_entry)
+    string(REGEX REPLACE \"\\nPath=[^\\n]*\" \"\\nPath=\${kazelo_datadir}\" kazelo_entry \"\${kazelo_entry}\")
+    file(WRITE \"${KAZELO_DESKTOP_OUT}\" \"\${kazelo_entry}\")
+")
+install(FILES ${KAZELO_DESKTOP_OUT} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kazelo)
+set(CPACK_PACKAGE_VENDOR "Kazelo developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "palette of i-mode pictograms, symbols and HTML tags")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Kazelo is a narrow desktop palette for writing i-mode pages by hand in another program. "
+    "Its buttons insert i-mode pictograms (as two Shift-JIS bytes or as numeric character "
+    "references), Shift-JIS symbol characters and HTML tag snippets into the window you worked "
+    "in last, by way of the clipboard and a synthetic Ctrl+V.")
+set(CPACK_PACKAGE_CONTACT "Kazelo developers <kazelo@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kazelo developers <kazelo@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Library dependencies (Qt, xcb, the C++ runtime) are read from the program by dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Japanese captions need a Japanese font; the help page opens through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, xdg-utils")
+include(CPack)
