@@ -1,0 +1,406 @@
+#include "delivery/watcher.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "delivery/fake_desktop.h"
+#include "watcher_harness.h"
+
+namespace kazelo {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Pacer;
+using testing::RecordingView;
+
+// Windows of the simulated desktop, by role.
+enum W { kNone, kOwn, kEditor, kOther, kUntitled, kLong, kNewOwn };
+
+const std::string kOwnTitle = "Kazelo - Ver 0.31";
+const std::string kEditorTitle = "\x83\x81\x83\x82 - editor";  // メモ - editor
+const std::string kOtherTitle = "Other";
+// 33 single bytes and then あ (82 A0): the cut at 34 bytes must drop the whole character.
+const std::string kLongTitle = std::string(33, 'x') + "\x82\xa0" + "tail";
+
+class WatcherTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ids_[kNone] = 0;
+        ids_[kOwn] = desktop_.AddWindow(kOwnTitle);
+        ids_[kEditor] = desktop_.AddWindow(kEditorTitle);
+        ids_[kOther] = desktop_.AddWindow(kOtherTitle);
+        ids_[kUntitled] = desktop_.AddWindow("");
+        ids_[kLong] = desktop_.AddWindow(kLongTitle);
+        ids_[kNewOwn] = desktop_.AddWindow(kOwnTitle);
+        // As at start-up: our own window is the target, auto mode.
+        TargetWindow.store(Id(kOwn));
+        FixedTarget.store(0);
+        view_ = std::make_unique<RecordingView>(Id(kOwn));
+    }
+
+    void TearDown() override {
+        pacer_.Free();
+        watcher_.reset();
+        FixedTarget.store(0);
+    }
+
+    void StartPaced() {
+        watcher_ =
+            std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, pacer_.Sleeper());
+        pacer_.WaitForSleep();
+    }
+
+    WindowId Id(W w) { return ids_[w]; }
+
+    // "title <id>" etc. as the fake logs them, from roles.
+    std::vector<std::string> Reads() {
+        std::vector<std::string> out;
+        for (const auto& call : desktop_.Log()) out.push_back(call.what);
+        return out;
+    }
+    std::string TitleRead(W w) { return "title " + std::to_string(Id(w)); }
+
+    FakeDesktop desktop_;
+    std::map<W, WindowId> ids_;
+    std::unique_ptr<RecordingView> view_;
+    Pacer pacer_;
+    std::unique_ptr<THdlkansiThread> watcher_;
+};
+
+enum Event { kNothing, kCloseEditor, kUntitleEditor, kRetitleEditor, kRecreateOwn };
+
+struct CycleCase {
+    const char* name;
+    W before;  // the target made in auto mode before the cycle (kOwn: as at start-up)
+    int mode;  // FixedTarget during the cycle
+    W front;   // the foreground window during the cycle
+    Event event;
+    // Expected effects of the one cycle:
+    W target;
+    std::vector<std::string> status;  // texts handed to the status panel
+    bool fallBack;
+    std::vector<W> titlesRead;  // windows whose titles the cycle read, in order
+};
+
+// Both modes' state tables, one cycle per case.
+TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
+    const std::string cut = std::string(33, 'x');
+    const std::vector<CycleCase> cases = {
+        // Auto mode.
+        {"start, Kazelo in front", kOwn, 0, kOwn, kNothing, kOwn, {}, false, {kOwn}},
+        {"Kazelo in front keeps the target",
+         kEditor,
+         0,
+         kOwn,
+         kNothing,
+         kEditor,
+         {},
+         false,
+         {kEditor}},
+        {"Kazelo in front, target closed",
+         kEditor,
+         0,
+         kOwn,
+         kCloseEditor,
+         kOwn,
+         {""},
+         false,
+         {kEditor}},
+        {"Kazelo in front, target lost its title",
+         kEditor,
+         0,
+         kOwn,
+         kUntitleEditor,
+         kOwn,
+         {""},
+         false,
+         {kEditor}},
+        {"same window again", kEditor, 0, kEditor, kNothing, kEditor, {}, false, {kEditor}},
+        {"target renamed keeps the old text",
+         kEditor,
+         0,
+         kEditor,
+         kRetitleEditor,
+         kEditor,
+         {},
+         false,
+         {kEditor}},
+        {"another titled window",
+         kEditor,
+         0,
+         kOther,
+         kNothing,
+         kOther,
+         {kOtherTitle},
+         false,
+         {kOther}},
+        {"first titled window after start",
+         kOwn,
+         0,
+         kEditor,
+         kNothing,
+         kEditor,
+         {kEditorTitle},
+         false,
+         {kEditor}},
+        {"title cut at 34 bytes, whole characters",
+         kEditor,
+         0,
+         kLong,
+         kNothing,
+         kLong,
+         {cut},
+         false,
+         {kLong}},
+        {"untitled window clears", kEditor, 0, kUntitled, kNothing, kOwn, {""}, false, {kUntitled}},
+        {"no foreground window clears", kEditor, 0, kNone, kNothing, kOwn, {""}, false, {kNone}},
+        {"clearing an empty panel hands nothing over",
+         kOwn,
+         0,
+         kUntitled,
+         kNothing,
+         kOwn,
+         {},
+         false,
+         {kUntitled}},
+        {"re-created own window replaces the old handle",
+         kOwn,
+         0,
+         kNewOwn,
+         kRecreateOwn,
+         kNewOwn,
+         {},
+         false,
+         {kOwn}},
+        // Fixed mode.
+        {"fixed ignores the foreground",
+         kEditor,
+         1,
+         kOther,
+         kNothing,
+         kEditor,
+         {},
+         false,
+         {kEditor}},
+        {"fixed target closed falls back",
+         kEditor,
+         1,
+         kOther,
+         kCloseEditor,
+         kOwn,
+         {""},
+         true,
+         {kEditor}},
+        {"fixed target untitled falls back",
+         kEditor,
+         1,
+         kEditor,
+         kUntitleEditor,
+         kOwn,
+         {""},
+         true,
+         {kEditor}},
+    };
+    StartPaced();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Re-create the starting point: a fresh editor, and the target as wanted.
+        ids_[kEditor] = desktop_.AddWindow(kEditorTitle);
+        view_->SetOwnWindow(Id(kOwn));
+        // The thread is asleep at the start of an auto cycle; see the test's last cycle.
+        desktop_.SetForeground(c.before == kOwn ? 0 : Id(c.before));  // 0 clears to kOwn
+        pacer_.RunCycle([&] { FixedTarget.store(c.mode); });
+        ASSERT_EQ(TargetWindow.load(), Id(c.before));
+        view_->Clear();
+        desktop_.ClearLog();
+
+        desktop_.SetForeground(Id(c.front));
+        switch (c.event) {
+            case kNothing:
+                break;
+            case kCloseEditor:
+                desktop_.CloseWindow(Id(kEditor));
+                desktop_.SetForeground(Id(c.front));
+                break;
+            case kUntitleEditor:
+                desktop_.SetTitle(Id(kEditor), "");
+                break;
+            case kRetitleEditor:
+                desktop_.SetTitle(Id(kEditor), "renamed");
+                break;
+            case kRecreateOwn:
+                desktop_.CloseWindow(Id(kOwn));
+                view_->SetOwnWindow(Id(kNewOwn));
+                break;
+        }
+        const std::vector<int> slept = pacer_.RunCycle([] { FixedTarget.store(0); });
+
+        const std::vector<int> cycle =
+            c.mode == 1 ? std::vector<int>{100, 50} : std::vector<int>{50, 50, 50};
+        EXPECT_EQ(slept, cycle);
+        EXPECT_EQ(TargetWindow.load(), Id(c.target));
+        EXPECT_EQ(view_->StatusTexts(), c.status);
+        EXPECT_EQ(view_->FallBacks(), c.fallBack ? 1 : 0);
+        std::vector<std::string> reads;
+        if (c.mode != 1) reads.push_back("foreground");
+        for (W w : c.titlesRead) reads.push_back(TitleRead(w));
+        EXPECT_EQ(Reads(), reads);
+        if (c.event == kRecreateOwn) {
+            ids_[kOwn] = Id(kNewOwn);
+            ids_[kNewOwn] = desktop_.AddWindow(kOwnTitle);
+        }
+    }
+}
+
+// The GUI may take its time over the fallback: until it has run, fixed cycles read our own
+// window's title and change nothing; afterwards the Watcher follows the foreground again.
+TEST_F(WatcherTest, FixedTargetLossWaitsForTheGuiWithoutHarm) {
+    StartPaced();
+    desktop_.SetForeground(Id(kEditor));
+    std::string caption = "固定";
+    pacer_.RunCycle([] { FixedTarget.store(1); });
+    ASSERT_EQ(TargetWindow.load(), Id(kEditor));
+    desktop_.CloseWindow(Id(kEditor));
+    pacer_.RunCycle();
+    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(view_->StatusTexts(), (std::vector<std::string>{kEditorTitle, ""}));
+    EXPECT_EQ(view_->FallBacks(), 1);
+
+    view_->Clear();
+    desktop_.ClearLog();
+    desktop_.SetForeground(Id(kOther));
+    // This cycle runs before the GUI has carried out the fallback; the GUI does so meanwhile.
+    pacer_.RunCycle([&] { FallBackToAuto([&](const char* text) { caption = text; }); });
+    EXPECT_EQ(Reads(), std::vector<std::string>{TitleRead(kOwn)});
+    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_TRUE(view_->StatusTexts().empty());
+    EXPECT_EQ(view_->FallBacks(), 0);
+    EXPECT_EQ(caption, "自動");
+    EXPECT_EQ(FixedTarget.load(), 0);
+
+    pacer_.RunCycle();
+    EXPECT_EQ(TargetWindow.load(), Id(kOther));
+    EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{kOtherTitle});
+}
+
+// A pause that begins at any sleep of a cycle holds back every change of that cycle, also the
+// one decided just before the pause; the cycle completes after the resume.
+TEST_F(WatcherTest, NothingChangesWhileSuspended) {
+    StartPaced();
+    for (int pauseAt = 0; pauseAt < 3; ++pauseAt) {
+        SCOPED_TRACE(pauseAt);
+        desktop_.SetForeground(Id(kEditor));
+        pacer_.RunCycle();
+        view_->Clear();
+        desktop_.SetForeground(Id(kOther));
+        for (int i = 0; i < pauseAt; ++i) {
+            pacer_.WaitForSleep();
+            pacer_.Grant();
+        }
+        pacer_.WaitForSleep();
+        watcher_->Suspend();
+        watcher_->Suspend();  // counted: two pauses need two resumes
+        const std::size_t asked = pacer_.SleepsAsked();
+        pacer_.Grant();
+        EXPECT_TRUE(pacer_.StaysAt(asked, 200ms));
+        EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+        EXPECT_TRUE(view_->StatusTexts().empty());
+
+        watcher_->Resume();
+        EXPECT_TRUE(watcher_->Suspended());
+        EXPECT_TRUE(pacer_.StaysAt(asked, 100ms));
+        EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+
+        watcher_->Resume();
+        EXPECT_FALSE(watcher_->Suspended());
+        // Finish the cycle: its remaining sleeps, then the next cycle's first.
+        for (int i = pauseAt + 1; i < 3; ++i) {
+            pacer_.WaitForSleep();
+            pacer_.Grant();
+        }
+        pacer_.WaitForSleep();
+        EXPECT_EQ(TargetWindow.load(), Id(kOther));
+        EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{kOtherTitle});
+    }
+}
+
+TEST_F(WatcherTest, SurplusResumeDoesNotCancelTheNextSuspend) {
+    StartPaced();
+    watcher_->Resume();
+    watcher_->Suspend();
+    EXPECT_TRUE(watcher_->Suspended());
+    watcher_->Resume();
+    EXPECT_FALSE(watcher_->Suspended());
+}
+
+// Polls `done` for up to five seconds.
+template <class F>
+bool Eventually(F&& done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// Termination must end the thread from every state it can be in; a hang fails by the test's
+// time-out. Real sleeps here, as in the program.
+TEST_F(WatcherTest, TerminationEndsTheThreadInEveryState) {
+    enum State { kRunning, kSuspended, kSuspendedTwice, kHandoverPending };
+    for (State state : {kRunning, kSuspended, kSuspendedTwice, kHandoverPending}) {
+        SCOPED_TRACE(state);
+        // Pending handover: fixed mode on an untitled window, and the fallback that this
+        // causes in every cycle is never carried out.
+        const W start = state == kHandoverPending ? kUntitled : kOwn;
+        TargetWindow.store(Id(start));
+        view_->SetOwnWindow(Id(start));
+        FixedTarget.store(state == kHandoverPending ? 1 : 0);
+        view_->Clear();
+        desktop_.SetForeground(Id(kOther));
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
+        if (state == kHandoverPending) {
+            ASSERT_TRUE(Eventually([&] { return view_->FallBacks() > 0; }));
+        }
+        if (state == kSuspended || state == kSuspendedTwice) {
+            std::this_thread::sleep_for(70ms);  // somewhere inside a cycle
+            watcher.Suspend();
+            if (state == kSuspendedTwice) watcher.Suspend();
+            std::this_thread::sleep_for(200ms);  // the thread reaches its pause
+        }
+        if (state == kRunning) std::this_thread::sleep_for(120ms);
+        watcher.Terminate();
+        watcher.WaitFor();
+        // The destructor may run after WaitFor, and also without it (other states).
+    }
+    FixedTarget.store(0);
+    view_->SetOwnWindow(Id(kOwn));
+    for (bool suspended : {false, true}) {
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
+        if (suspended) watcher.Suspend();
+    }  // destructor only
+}
+
+// A pause in effect when termination comes drops the rest of the cycle.
+TEST_F(WatcherTest, TerminationWhileSuspendedDropsTheCycle) {
+    StartPaced();
+    desktop_.SetForeground(Id(kEditor));
+    pacer_.WaitForSleep();
+    pacer_.Grant();
+    pacer_.WaitForSleep();
+    pacer_.Grant();
+    pacer_.WaitForSleep();
+    watcher_->Suspend();
+    pacer_.Grant();
+    watcher_->Terminate();
+    watcher_->WaitFor();
+    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_TRUE(view_->StatusTexts().empty());
+}
+
+}  // namespace
+}  // namespace kazelo
