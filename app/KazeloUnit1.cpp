@@ -1,0 +1,113 @@
+#include "app/KazeloUnit1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/controls.h"
+#include "app/error_box.h"
+#include "app/pictures_qt.h"
+
+namespace kazelo {
+
+int EasyFocus = 0;
+
+TForm1::TForm1(DeliveryBackend& backend, std::string settingsPath, QWidget* parent)
+    : QWidget(parent), backend_(backend), settingsPath_(std::move(settingsPath)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kazelo - Ver 0.31"));
+    setWindowIcon(KazeloIcon());
+    setFont(KazeloFont(kPGothic, 13));
+    setAttribute(Qt::WA_AlwaysShowToolTips, false);
+    setFixedWidth(kClientWidth);
+    setMinimumHeight(kMinOuterHeight - kFrameHeight);
+    setMaximumHeight(kMaxOuterHeight - kFrameHeight);
+    resize(kClientWidth, kDesignClientHeight);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* pages = new PageControl(QStringLiteral("PageControl1"), PageControl::Style::Tabs, this);
+    pages->SetSelectorFont(KazeloFont(kPGothic, 13), palette().color(QPalette::WindowText));
+    pages->SetHotTracking(true);
+    PageControls[0] = pages;
+    BuildPictogramPage(pages->AddPage(QStringLiteral("MainTab1"), QStringLiteral("絵文字")));
+    BuildSymbolPage(pages->AddPage(QStringLiteral("MainTab2"), QStringLiteral("記号")));
+    BuildTagPage(pages->AddPage(QStringLiteral("MainTab3"), QStringLiteral("タグ")));
+    column->addWidget(pages, 1);
+    column->addWidget(BuildBottomStrip());
+}
+
+TForm1::~TForm1() {
+    Destroy();
+}
+
+QWidget* TForm1::BuildBottomStrip() {
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("Panel22"));
+    strip->setFixedSize(kClientWidth, 18);
+
+    ApChengeBtn = Place(new QToolButton(strip), 0, 0, 32, 18);
+    ApChengeBtn->setObjectName(QStringLiteral("ApChengeBtn"));
+    ApChengeBtn->setAutoRaise(true);
+    ApChengeBtn->setText(QStringLiteral("自動"));
+    ApChengeBtn->setFont(KazeloFont(kPGothic, 12));
+    SetTextColor(ApChengeBtn, QColor(0, 128, 0));
+    ApChengeBtn->setToolTip(QStringLiteral("【貼付切替】自動⇔固定"));
+    connect(ApChengeBtn, &QToolButton::clicked, this,
+            [this] { Guarded(this, [&] { ApChengeBtnClick(ApChengeBtn); }); });
+
+    StatusBar1 = Place(new QStatusBar(strip), 32, 0, 164, 18);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPanel = new QLabel(StatusBar1);
+    StatusPanel->setObjectName(QStringLiteral("StatusBar1Panel"));
+    StatusPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusBar1->addWidget(StatusPanel, 1);
+    return strip;
+}
+
+void TForm1::ConnectClick(QToolButton* button, void (TForm1::*handler)(QObject*)) {
+    connect(button, &QToolButton::clicked, this,
+            [this, button, handler] { Guarded(this, [&] { (this->*handler)(button); }); });
+}
+
+QString TForm1::StatusText() const {
+    return StatusPanel->text();
+}
+
+int TForm1::OuterHeight() const {
+    return height() + kFrameHeight;
+}
+
+void TForm1::RememberOwnWindow() {
+    if (testAttribute(Qt::WA_WState_Created)) ownWindow_.store(static_cast<WindowId>(winId()));
+}
+
+bool TForm1::event(QEvent* e) {
+    if (e->type() == QEvent::WinIdChange) RememberOwnWindow();
+    return QWidget::event(e);
+}
+
+// First show: centred on the desktop unless the settings placed the window.
+void TForm1::showEvent(QShowEvent* e) {
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (!placed_) {
+            const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+            if (screen) {
+                const QRect desk = screen->availableGeometry();
+                move(desk.x() + (desk.width() - kOuterWidth) / 2,
+                     desk.y() + (desk.height() - OuterHeight()) / 2);
+            }
+        }
+    }
+    QWidget::showEvent(e);
+    RememberOwnWindow();
+}
+
+}  // namespace kazelo

@@ -1,0 +1,126 @@
+#pragma once
+// TForm1: Kazelo's one window, its controls, handlers and lifecycle.
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "delivery/platform.h"
+#include "delivery/watcher.h"
+#include "settings/kazelo_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QStatusBar;
+class QToolButton;
+
+namespace kazelo {
+
+class PageControl;
+
+// 0 off, anything else on: the key labels of the access-key links and their buttons' look.
+extern int EasyFocus;
+
+class TForm1 : public QWidget, public WatcherView, public SettingsSink {
+    Q_OBJECT
+  public:
+    // Builds every control in its design state. FormCreat runs separately (Create), as the
+    // creation handler does once the window object exists.
+    TForm1(DeliveryBackend& backend, std::string settingsPath, QWidget* parent = nullptr);
+    // Runs FormDestroy (if Destroy has not) before the controls go.
+    ~TForm1() override;
+
+    // FormCreat under the error box; then the window may be shown.
+    void Create();
+    // FormDestroy under the error box; the window is hidden first. Runs once.
+    void Destroy();
+
+    // Creation and destruction handlers; an exception ends the handler at its step.
+    void FormCreat();
+    void FormDestroy();
+
+    // Click and change handlers, each reading only what the description of its control says.
+    void OnClickEmoji(QObject* sender);
+    void OnClickKigou(QObject* sender);
+    void OnClickTag(QObject* sender);
+    void OnClickTag_html(QObject* sender);
+    void OnChangeBoxColor(QObject* sender);
+    void OnChangeBoxText(QObject* sender);
+    void OnChangeBoxLink(QObject* sender);
+    void ApChengeBtnClick(QObject* sender);
+    void OnClickTagHelp(QObject* sender);
+    void OnClickEfocus(QObject* sender);
+    void UpdateAccessKeyButtons();
+
+    // WatcherView (called on the Watcher's thread; never waits).
+    WindowId OwnWindow() override { return ownWindow_.load(); }
+    void PostStatusText(const std::string& cp932) override;
+    void PostFallBackToAuto() override;
+
+    // SettingsSink (ReadSettings in FormCreat).
+    void ApplyLeft(int left) override;
+    void ApplyTop(int top) override;
+    void ApplyHeight(int height) override;
+    void ApplyPlacedAt(bool placed) override;
+    void ApplyPage(int control, int index) override;
+    void ApplyShiftJis(bool checked) override;
+    void ApplyTagDoc(bool ticked) override;
+    void ApplyColor(int box, int index) override;
+    void ApplyEasyFocus(int value) override;
+
+    // The window's state as the settings file keeps it.
+    SavedSettings CurrentSettings() const;
+    int OuterHeight() const;
+    THdlkansiThread* Watcher() const { return watcher_.get(); }
+    QString StatusText() const;
+
+    // Outer size limits; the frame of the designed window is 8 x 27 (205 x 460 outer for
+    // a 197 x 433 client), which Kazelo uses whatever the window manager draws.
+    static constexpr int kOuterWidth = 205, kClientWidth = 197;
+    static constexpr int kMinOuterHeight = 360, kMaxOuterHeight = 460;
+    static constexpr int kFrameHeight = 27, kDesignClientHeight = 433;
+
+    // Controls the code addresses by name.
+    PageControl* PageControls[4] = {};
+    QRadioButton* RButtonMtab1a = nullptr;
+    QRadioButton* RButtonMtab1b = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QComboBox* ComboBoxes[3] = {};
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QToolButton* ApChengeBtn = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel = nullptr;
+    QToolButton* BitBtn170 = nullptr;
+    QToolButton* AccessKeyButtons[12] = {};  // keys 1-9, *, 0, #
+    QToolButton* DigitButtons[10] = {};      // BitBtn125-BitBtn134: "１" ... "９", "０"
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    void BuildPictogramPage(QWidget* page);
+    void BuildSymbolPage(QWidget* page);
+    void BuildTagPage(QWidget* page);
+    QWidget* BuildBottomStrip();
+    void Deliver(const std::function<std::string()>& compose);
+    void ConnectClick(QToolButton* button, void (TForm1::*handler)(QObject*));
+    void ColourPreviews();
+    void RememberOwnWindow();
+
+    DeliveryBackend& backend_;
+    std::string settingsPath_;
+    std::unique_ptr<THdlkansiThread> watcher_;
+    std::atomic<WindowId> ownWindow_{0};
+    std::atomic<bool> destroying_{false};
+    bool destroyed_ = false;
+    bool placed_ = false;
+    bool shownOnce_ = false;
+};
+
+}  // namespace kazelo

@@ -1,0 +1,130 @@
+// TForm1's start and end: FormCreat, FormDestroy, the settings it applies and saves, and the
+// Watcher's requests to the window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QThread>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/KazeloUnit1.h"
+#include "app/controls.h"
+#include "app/error_box.h"
+#include "texts/cp932.h"
+#include "texts/kazelo_error.h"
+#include "texts/tag_texts.h"
+
+namespace kazelo {
+
+void TForm1::Create() {
+    Guarded(this, [this] { FormCreat(); });
+}
+
+void TForm1::Destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    hide();
+    Guarded(this, [this] { FormDestroy(); });
+}
+
+void TForm1::FormCreat() {
+    TargetWindow.store(static_cast<WindowId>(winId()));  // creates the native window
+    RememberOwnWindow();
+    watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
+    BuildTagTexts();
+    ReadSettings(settingsPath_, *this);
+    ColourPreviews();
+    UpdateAccessKeyButtons();
+}
+
+// The Watcher's requests arriving while the window is being destroyed are dropped; it never
+// waits for them, so waiting for its end cannot block.
+void TForm1::FormDestroy() {
+    destroying_.store(true);
+    if (watcher_) {
+        if (watcher_->Suspended()) watcher_->Resume();
+        watcher_->Terminate();
+        QThread::msleep(500);
+        watcher_->WaitFor();
+        watcher_.reset();
+    }
+    WriteSettings(settingsPath_, CurrentSettings());
+}
+
+void TForm1::PostStatusText(const std::string& cp932) {
+    const QString text = QString::fromStdString(Cp932ToUtf8(cp932));
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (!destroying_.load()) StatusPanel->setText(text);
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::PostFallBackToAuto() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (destroying_.load()) return;
+            FallBackToAuto(
+                [this](const char* caption) { ApChengeBtn->setText(QString::fromUtf8(caption)); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::ApplyLeft(int left) {
+    move(left, y());
+}
+void TForm1::ApplyTop(int top) {
+    move(x(), top);
+}
+
+void TForm1::ApplyHeight(int height) {
+    resize(kClientWidth, std::clamp(height, kMinOuterHeight, kMaxOuterHeight) - kFrameHeight);
+}
+
+void TForm1::ApplyPlacedAt(bool placed) {
+    placed_ = placed;
+}
+
+void TForm1::ApplyPage(int control, int index) {
+    PageControl* pages = PageControls[control];
+    if (index < 0 || index >= pages->count())
+        throw KazeloError("リストのインデックスが範囲を超えています (" + std::to_string(index) +
+                          ")");
+    pages->setCurrentIndex(index);
+}
+
+void TForm1::ApplyShiftJis(bool checked) {
+    RButtonMtab1a->setChecked(checked);
+    if (!RButtonMtab1a->isChecked()) RButtonMtab1b->setChecked(true);
+}
+
+void TForm1::ApplyTagDoc(bool ticked) {
+    CheckBox1->setChecked(ticked);
+}
+
+void TForm1::ApplyColor(int box, int index) {
+    ComboBoxes[box]->setCurrentIndex(index >= 0 && index < ComboBoxes[box]->count() ? index : -1);
+}
+
+void TForm1::ApplyEasyFocus(int value) {
+    EasyFocus = value;
+}
+
+SavedSettings TForm1::CurrentSettings() const {
+    SavedSettings saved;
+    saved.left = x();
+    saved.top = y();
+    saved.height = OuterHeight();
+    for (int i = 0; i < 4; ++i) saved.pages[i] = PageControls[i]->currentIndex();
+    saved.shiftJis = RButtonMtab1a->isChecked();
+    saved.tagDoc = CheckBox1->isChecked();
+    for (int i = 0; i < 3; ++i) saved.colors[i] = ComboBoxes[i]->currentIndex();
+    saved.easyFocus = EasyFocus;
+    return saved;
+}
+
+}  // namespace kazelo

@@ -1,0 +1,49 @@
+// Kazelo's entry point: the application object, the one window, the message loop.
+//
+// The X11 backend delivers on the "xcb" platform. On "offscreen" (screenshots, benchmarks)
+// Kazelo runs with a backend that delivers nowhere. Any other platform has no backend yet:
+// Kazelo says so on stderr and ends with exit code 2.
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
+
+#include "app/KazeloUnit1.h"
+#include "app/error_box.h"
+#include "app/null_backend.h"
+#include "app/widget_map.h"
+#include "settings/kazelo_settings.h"
+
+namespace {
+
+std::unique_ptr<kazelo::DeliveryBackend> BackendFor(const QString& platform) {
+    if (platform == QLatin1String("offscreen")) return kazelo::MakeNullBackend();
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kazelo"));
+
+    std::unique_ptr<kazelo::DeliveryBackend> backend = BackendFor(QGuiApplication::platformName());
+    if (!backend) {
+        std::fprintf(
+            stderr,
+            "kazelo: no delivery backend for the Qt platform \"%s\"; run it on X11 (xcb).\n",
+            qPrintable(QGuiApplication::platformName()));
+        return 2;
+    }
+
+    const QByteArray executable = QCoreApplication::applicationFilePath().toUtf8();
+    {
+        kazelo::TForm1 form(*backend, kazelo::SettingsPathFor(executable.toStdString()));
+        form.Create();
+        form.show();
+        kazelo::WriteWidgetMapWhenShown(&form);
+        app.exec();
+        form.Destroy();
+    }
+    return 0;
+}

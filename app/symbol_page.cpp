@@ -1,0 +1,74 @@
+// The tab "記号": three symbol sub-pages built from the catalogue.
+#include <QVBoxLayout>
+
+#include "app/KazeloUnit1.h"
+#include "app/controls.h"
+#include "app/error_box.h"
+#include "texts/cp932.h"
+#include "texts/symbol_catalogue.h"
+
+namespace kazelo {
+namespace {
+
+struct SymbolPageNames {
+    const char* page;
+    const char* caption;
+    const char* scrollBox;
+    const char* panel;
+    const char* shape;
+};
+constexpr SymbolPageNames kSymbolPages[3] = {
+    {"MTab2Sub1", "Ⅰ", "ScrollBox3", "Panel20", "Shape3"},
+    {"MTab2Sub2", "Ⅱ", "ScrollBox4", "Panel21", "Shape2"},
+    {"MTab2Sub3", "Ⅲ", "ScrollBox5", "Panel23", "Shape1"},
+};
+
+}  // namespace
+
+void TForm1::BuildSymbolPage(QWidget* page) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (auto [name, height] : {std::pair{"Panel24", 10}, std::pair{"Panel19", 1}}) {
+        QLabel* strip = MakePanel(QString::fromLatin1(name), page);
+        strip->setFixedHeight(height);
+        column->addWidget(strip);
+    }
+
+    auto* sub = new PageControl(QStringLiteral("PageControl3"), PageControl::Style::Buttons, page);
+    sub->SetSelectorFont(KazeloFont(kPGothic, 13), Qt::black);
+    sub->SetHotTracking(true);
+    PageControls[2] = sub;
+    column->addWidget(sub, 1);
+
+    QWidget* panels[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const SymbolPageNames& names = kSymbolPages[i];
+        QWidget* subPage =
+            sub->AddPage(QString::fromLatin1(names.page), QString::fromUtf8(names.caption));
+        auto* panel = new QWidget;
+        panel->setObjectName(QString::fromLatin1(names.panel));
+        panel->setFixedSize(177, 341);
+        Place(new HatchBackdrop(panel), 0, 0, 160, 341)
+            ->setObjectName(QString::fromLatin1(names.shape));
+        auto* fill = new QVBoxLayout(subPage);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(MakeScrollBox(QString::fromLatin1(names.scrollBox), panel, 8, subPage));
+        panels[i] = panel;
+    }
+
+    const QFont font = KazeloFont(kGothic, 13);
+    for (const SymbolEntry& entry : SymbolCatalogue()) {
+        auto* button = Place(new QToolButton(panels[entry.subPage]), entry.left, entry.top, 20, 20);
+        button->setObjectName(QString::fromStdString(entry.button()));
+        const std::string caption = entry.caption();
+        // The caption's own bytes are what a click inserts; the shown text is their UTF-8.
+        button->setProperty("Caption", QByteArray(caption.data(), qsizetype(caption.size())));
+        button->setText(QString::fromStdString(Cp932ToUtf8(caption)));
+        button->setFont(font);
+        button->setFocusPolicy(Qt::NoFocus);
+        ConnectClick(button, &TForm1::OnClickKigou);
+    }
+}
+
+}  // namespace kazelo
