@@ -37,9 +37,9 @@ TEST(PictogramPictures, EveryCatalogueEntryHasAWellFormedPicture) {
         }
         // White is the transparent colour; the lower-left pixel decides it.
         EXPECT_EQ(p->At(0, p->height - 1), 15);
-        // A drawing, not a blank or a filled square.
+        // A drawing, not a blank or a filled square (inverted signs such as "P" are mostly black).
         EXPECT_GE(black, 8);
-        EXPECT_LE(black, p->width * p->height * 3 / 4);
+        EXPECT_GE(p->width * p->height - black, 8);
     }
 }
 
@@ -59,7 +59,11 @@ TEST(PictogramPictures, PicturesExistExactlyForTheCatalogueCodes) {
     std::set<int> catalogue;
     for (const PictogramEntry& e : PictogramCatalogue()) catalogue.insert(e.code());
     std::set<int> drawn(PictogramPictureCodes().begin(), PictogramPictureCodes().end());
-    EXPECT_EQ(drawn, catalogue);
+    std::string missing, extra;
+    for (int code : catalogue) missing += drawn.count(code) ? "" : Hex(code) + " ";
+    for (int code : drawn) extra += catalogue.count(code) ? "" : Hex(code) + " ";
+    EXPECT_EQ(missing, "") << "catalogue codes without a picture";
+    EXPECT_EQ(extra, "") << "pictures for codes outside the catalogue";
     EXPECT_TRUE(std::is_sorted(PictogramPictureCodes().begin(), PictogramPictureCodes().end()));
 
     // Just outside the four runs of codes, and the 0x7F hole between F97E and F980.
