@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kScale = 4;
 constexpr int kColumns = 6;
-constexpr int kCellW = 150;
+constexpr int kCellW = 170;
 constexpr int kCellH = 96;
 constexpr int kPageTitleH = 34;
 constexpr int kMargin = 12;
