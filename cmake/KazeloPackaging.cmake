@@ -44,7 +44,7 @@ set(CPACK_PACKAGE_NAME kazelo)
 set(CPACK_PACKAGE_VENDOR "Kazelo developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "palette of i-mode pictograms, symbols and HTML tags")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Kazelo is a narrow desktop palette for writing i-mode pages by hand in another program. "
     "Its buttons insert i-mode pictograms (as two Shift-JIS bytes or as numeric character "
     "references), Shift-JIS symbol characters and HTML tag snippets into the window you worked "

@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""Checks of the shipped files that need outside tools. Exit 0 pass, 1 fail, 77 skipped.
+
+  check_files.py help-page FILE.htm      parses as HTML without any parser message; every
+                                         in-page link "#x" has its target id="x"
+  check_files.py desktop FILE.desktop    desktop-file-validate reports no error or warning;
+                                         the keys that start Kazelo from a menu are set
+  check_files.py icons SCRIPT            the committed PNG set matches data/icon.txt
+  check_files.py package BUILD_DIR SRC   cpack -G DEB, then the package's files and fields
+"""
+
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+
+
+def fail(msg):
+    print(f"FAIL: {msg}")
+    return 1
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, capture_output=True, text=True, **kw)
+
+
+def help_page(path):
+    if not shutil.which("xmllint"):
+        print("xmllint not installed (package libxml2-utils)")
+        return SKIP
+    r = run(["xmllint", "--html", "--noout", path])
+    # xmllint exits 0 even after HTML parser errors; any message is a fault of the page.
+    if r.returncode != 0 or r.stdout or r.stderr:
+        return fail(f"xmllint --html reports:\n{r.stdout}{r.stderr}")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    ids = set(re.findall(r'\bid="([^"]+)"', text))
+    broken = sorted(set(re.findall(r'href="#([^"]+)"', text)) - ids)
+    if broken:
+        return fail(f"links without a target: {', '.join(broken)}")
+    return 0
+
+
+def desktop_entry(path):
+    """Key=value lines of the [Desktop Entry] group."""
+    entry, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                entry[key] = value
+    return entry
+
+
+def validate_desktop(path):
+    """Messages of desktop-file-validate that are errors or warnings (hints are advice)."""
+    r = run(["desktop-file-validate", path])
+    bad = [l for l in (r.stdout + r.stderr).splitlines() if "error:" in l or "warning:" in l]
+    if r.returncode != 0 and not bad:
+        bad = [f"exit status {r.returncode}"]
+    return bad
+
+
+def desktop(path):
+    if not shutil.which("desktop-file-validate"):
+        print("desktop-file-validate not installed (package desktop-file-utils)")
+        return SKIP
+    bad = validate_desktop(path)
+    if bad:
+        return fail("desktop-file-validate:\n" + "\n".join(bad))
+    e = desktop_entry(path)
+    want = {"Type": "Application", "Name": "Kazelo", "Exec": "kazelo", "Icon": "kazelo",
+            "Terminal": "false"}
+    wrong = [f"{k}={e.get(k)!r}, expected {v!r}" for k, v in want.items() if e.get(k) != v]
+    if not e.get("Path", "").startswith("/"):
+        wrong.append("Path= must be the absolute folder of taghelp.htm")
+    if not {"Development", "Utility"} <= set(e.get("Categories", "").split(";")):
+        wrong.append("Categories must hold Development and Utility")
+    return fail("; ".join(wrong)) if wrong else 0
+
+
+def icons(script):
+    r = run([sys.executable, script, "--check"])
+    if r.returncode != 0:
+        return fail(r.stdout + r.stderr)
+    return 0
+
+
+def package(build_dir, source_dir):
+    for tool in ("cpack", "dpkg-deb", "dpkg-shlibdeps"):
+        if not shutil.which(tool):
+            print(f"{tool} not installed")
+            return SKIP
+    with tempfile.TemporaryDirectory(prefix="kazelo-deb-") as scratch:
+        r = run(["cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"),
+                 "-G", "DEB", "-B", scratch])
+        if r.returncode != 0:
+            return fail(f"cpack failed:\n{r.stdout}{r.stderr}")
+        debs = glob.glob(os.path.join(scratch, "*.deb"))
+        if len(debs) != 1:
+            return fail(f"expected one .deb in {scratch}, found {debs}")
+        deb = debs[0]
+        fields = {}
+        for field in ("Package", "Version", "Depends", "Maintainer"):
+            fields[field] = run(["dpkg-deb", "-f", deb, field]).stdout.strip()
+        root = os.path.join(scratch, "root")
+        r = run(["dpkg-deb", "-x", deb, root])
+        if r.returncode != 0:
+            return fail(f"dpkg-deb -x failed:\n{r.stderr}")
+
+        problems = []
+        if fields["Package"] != "kazelo":
+            problems.append(f"Package is {fields['Package']!r}")
+        if not fields["Maintainer"]:
+            problems.append("no Maintainer")
+        # The Qt libraries are found by dpkg-shlibdeps in the program itself.
+        if "libqt6widgets6" not in fields["Depends"]:
+            problems.append(f"Depends lacks the Qt widgets library: {fields['Depends']!r}")
+        exe = os.path.join(root, "usr/bin/kazelo")
+        if not (os.path.isfile(exe) and os.access(exe, os.X_OK)):
+            problems.append("usr/bin/kazelo missing or not executable")
+        page = os.path.join(root, "usr/share/kazelo/taghelp.htm")
+        with open(os.path.join(source_dir, "data/taghelp.htm"), "rb") as f:
+            source_page = f.read()
+        if not os.path.isfile(page):
+            problems.append("usr/share/kazelo/taghelp.htm missing")
+        else:
+            with open(page, "rb") as f:
+                if f.read() != source_page:
+                    problems.append("installed taghelp.htm differs from data/taghelp.htm")
+        entry_path = os.path.join(root, "usr/share/applications/kazelo.desktop")
+        if not os.path.isfile(entry_path):
+            problems.append("usr/share/applications/kazelo.desktop missing")
+        else:
+            entry = desktop_entry(entry_path)
+            # Started from the menu, Kazelo must find taghelp.htm in its working folder.
+            if entry.get("Path") != "/usr/share/kazelo":
+                problems.append(f"menu entry Path={entry.get('Path')!r}, the help page is in "
+                                "/usr/share/kazelo")
+            if shutil.which("desktop-file-validate"):
+                problems += validate_desktop(entry_path)
+        for size in (16, 32, 48, 64, 128, 256):
+            icon = os.path.join(root, f"usr/share/icons/hicolor/{size}x{size}/apps/kazelo.png")
+            if not os.path.isfile(icon):
+                problems.append(f"icon {size}x{size} missing")
+        if problems:
+            return fail("\n".join(problems))
+    return 0
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "help-page":
+        return help_page(argv[2])
+    if len(argv) >= 3 and argv[1] == "desktop":
+        return desktop(argv[2])
+    if len(argv) >= 3 and argv[1] == "icons":
+        return icons(argv[2])
+    if len(argv) >= 4 and argv[1] == "package":
+        return package(argv[2], argv[3])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
