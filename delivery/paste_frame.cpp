@@ -6,6 +6,9 @@
 
 namespace kazelo {
 
+std::uint32_t OwnThreadId = 0;
+std::uint32_t TargetThreadId = 0;
+
 namespace {
 
 // Runs a function when the scope is left, also by an exception.

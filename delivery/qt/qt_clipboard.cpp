@@ -1,0 +1,46 @@
+#include "qt_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QString>
+
+#include "texts/cp932.h"
+#include "texts/kazelo_error.h"
+
+namespace kazelo {
+
+namespace {
+
+// The MIME type under which the exact CP932 bytes are offered.
+constexpr char kShiftJisType[] = "text/plain;charset=Shift_JIS";
+
+class QtClipboardWriter : public ClipboardWriter {
+  public:
+    // Two offers of the same text: the bytes as they are, CR LF included, for targets that ask
+    // for Shift_JIS; and Unicode text for all others (X11 programs read text in UTF-8 and
+    // expect LF line ends: a CR would show as a stray character). Qt then serves the data from
+    // the GUI thread's event loop whenever the target asks for it.
+    void SetText(const std::string& cp932) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        auto* data = new QMimeData;
+        data->setData(kShiftJisType,
+                      QByteArray(cp932.data(), static_cast<qsizetype>(cp932.size())));
+        QString text = QString::fromStdString(Cp932ToUtf8(cp932));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        data->setText(text);
+        clipboard->setMimeData(data, QClipboard::Clipboard);  // Qt owns `data` from here
+        // Qt keeps the data only when it became the clipboard's owner.
+        if (!clipboard->ownsClipboard()) {
+            throw KazeloError("クリップボードを開くことができません");
+        }
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ClipboardWriter> NewQtClipboardWriter() {
+    return std::make_unique<QtClipboardWriter>();
+}
+
+}  // namespace kazelo
