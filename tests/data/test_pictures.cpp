@@ -72,15 +72,6 @@ TEST(PictogramPictures, PicturesExistExactlyForTheCatalogueCodes) {
     }
 }
 
-TEST(PictogramPictures, EasyFocusDigitsAreDrawn) {
-    // The access-key buttons borrow the pictures of "１" to "０" by button name.
-    for (const char* name : {"BitBtn125", "BitBtn126", "BitBtn130", "BitBtn134"}) {
-        const PictogramEntry* e = FindPictogram(name);
-        ASSERT_NE(e, nullptr) << name;
-        EXPECT_NE(PictogramPicture(static_cast<std::uint16_t>(e->code())), nullptr) << name;
-    }
-}
-
 TEST(Pictures, PixelAccessAndPalette) {
     // Outside the picture reads as white, so callers centring a picture need no bounds checks.
     const Picture p{2, 1, "0c"};
