@@ -26,6 +26,13 @@ QString Utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The caption of the group label the button stands under, "天気".
+QString GroupCaption(const kazelo::PictogramEntry& e) {
+    for (const auto& group : kazelo::PictogramGroups())
+        if (group.panel == e.group) return Utf8(group.caption);
+    return {};
+}
+
 QImage ToImage(const kazelo::Picture& p) {
     QImage img(p.width, p.height, QImage::Format_RGB32);
     for (int y = 0; y < p.height; ++y)
@@ -65,6 +72,9 @@ void DrawCell(QPainter& g, int x, int y, const kazelo::PictogramEntry& e) {
     f.setPixelSize(11);
     g.setFont(f);
     g.drawText(QRect(x + 100, y + 22, kCellW - 104, 16), Qt::AlignLeft, Utf8(e.button));
+    g.setPen(QColor(0x00, 0x00, 0xC0));
+    g.drawText(QRect(x + 100, y + 40, kCellW - 104, 16), Qt::AlignLeft, GroupCaption(e));
+    g.setPen(Qt::black);
     g.drawText(QRect(x + 4, y + kCellH - 30, kCellW - 8, 28), Qt::AlignLeft | Qt::TextWordWrap,
                Utf8(e.hint));
 }
