@@ -89,7 +89,7 @@ def parse_file(path):
     kind = kind_of(path)
     try:
         with open(path, encoding="utf-8") as f:
-            lines = f.read().split("\n")
+            lines = f.read().removeprefix("\ufeff").split("\n")
     except UnicodeDecodeError as e:
         raise PictureError(f"{path}:1: not UTF-8 ({e.reason})")
     blocks = []

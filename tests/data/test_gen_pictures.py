@@ -87,10 +87,12 @@ class GenPictures(unittest.TestCase):
                 self.assertIn(words, r.stderr)
 
     def test_good_file_compiles_to_hex_pixels(self):
-        r, body = self.run_script({"pictograms-1.txt": "# sun\n\n" + SUN}, "--cpp")
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertIn(b'{0xF89F, {12, 12, "ffff00ffffff', body)
-        self.assertIn(b"TagPictures() { return {}; }", body)
+        # Also as saved by a Windows editor: byte-order mark and CR LF line ends.
+        for text in ("# sun\n\n" + SUN, "\ufeff# sun\r\n\r\n" + SUN.replace("\n", "\r\n")):
+            r, body = self.run_script({"pictograms-1.txt": text}, "--cpp")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn(b'{0xF89F, {12, 12, "ffff00ffffff', body)
+            self.assertIn(b"TagPictures() { return {}; }", body)
 
     def test_png_preview(self):
         r, body = self.run_script({"pictograms-1.txt": SUN}, "--png")
