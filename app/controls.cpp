@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStyleOptionToolButton>
 #include <QVariant>
 
 namespace kazelo {
@@ -61,6 +62,22 @@ QPixmap GlyphOf(const QToolButton* button) {
 void HatchBackdrop::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QBrush(palette().color(QPalette::Midlight), Qt::BDiagPattern));
+}
+
+void CaptionGlyphButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    if (option.state & (QStyle::State_MouseOver | QStyle::State_Sunken))
+        style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+    const QPixmap glyph = GlyphOf(this);
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int gap = glyph.isNull() ? 0 : 2;
+    int left = (width() - textWidth - gap - glyph.width()) / 2;
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(QRect(left, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (!glyph.isNull())
+        painter.drawPixmap(left + textWidth + gap, (height() - glyph.height()) / 2, glyph);
 }
 
 PageControl::PageControl(const QString& name, Style style, QWidget* parent)

@@ -51,6 +51,16 @@ class HatchBackdrop : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 };
 
+// A flat button whose caption and picture sit side by side, centred, picture on the right,
+// 2 pixels apart, without the margins a tool button keeps (the easy-focus toggle is 36 x 14).
+class CaptionGlyphButton : public QToolButton {
+  public:
+    using QToolButton::QToolButton;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A tab control: a row of selectors above a stack of pages. Tabs draws the selectors as tabs
 // with a frame round the page; Buttons draws them as a row of push buttons, no frame.
 class PageControl : public QWidget {

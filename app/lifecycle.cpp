@@ -97,9 +97,9 @@ void TForm1::ApplyPage(int control, int index) {
     pages->setCurrentIndex(index);
 }
 
+// The two radio buttons are exclusive: a checked one cannot be cleared, only replaced.
 void TForm1::ApplyShiftJis(bool checked) {
-    RButtonMtab1a->setChecked(checked);
-    if (!RButtonMtab1a->isChecked()) RButtonMtab1b->setChecked(true);
+    (checked ? RButtonMtab1a : RButtonMtab1b)->setChecked(true);
 }
 
 void TForm1::ApplyTagDoc(bool ticked) {

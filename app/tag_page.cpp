@@ -182,13 +182,12 @@ void TForm1::BuildTagPage(QWidget* page) {
     QLabel* easy = MakePanel(QStringLiteral("Panel30"), link, QStringLiteral("ｲｰｼﾞｰﾌｫｰｶｽ"));
     Place(easy, 20, 160, 75, 20);
     SetTextColor(easy, Qt::black);
-    auto* toggle = Place(new QToolButton(link), 95, 163, 36, 14);
+    auto* toggle = Place(new CaptionGlyphButton(link), 95, 163, 36, 14);
     toggle->setObjectName(QStringLiteral("SpeedButton344"));
     toggle->setAutoRaise(true);
     toggle->setText(QStringLiteral("1.⇔"));
     toggle->setFont(KazeloFont(kPGothic, 12));
     toggle->setFocusPolicy(Qt::NoFocus);
-    toggle->setLayoutDirection(Qt::RightToLeft);  // the picture right of the caption
     if (DigitButtons[0]) SetGlyph(toggle, GlyphOf(DigitButtons[0]).copy());
     connect(toggle, &QToolButton::clicked, this,
             [this, toggle] { Guarded(this, [&] { OnClickEfocus(toggle); }); });

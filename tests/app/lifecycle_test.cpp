@@ -1,0 +1,169 @@
+// Start and end: the settings applied by FormCreat and written by FormDestroy, the errors that
+// stop them, and easy focus.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDevice>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "app/controls.h"
+#include "tests/app/window_fixture.h"
+
+namespace kazelo {
+namespace {
+
+using Ini = std::map<std::string, std::map<std::string, std::string>>;
+
+TEST_F(WindowTest, NoFileGivesDesignStateAndDefaultColoursAndWritesAFullFile) {
+    TForm1& form = Start();
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(form.ComboBoxes[0]->currentText(), QStringLiteral("白"));
+    EXPECT_EQ(form.ComboBoxes[1]->currentText(), QStringLiteral("黒"));
+    EXPECT_EQ(form.ComboBoxes[2]->currentText(), QStringLiteral("赤"));
+    EXPECT_EQ(form.OuterHeight(), 460);
+    EXPECT_EQ(TargetWindow.load() != 0, true);
+    form.PageControls[3]->setCurrentIndex(2);
+    form.Destroy();
+    EXPECT_EQ(form.Watcher(), nullptr);
+    const Ini ini = ReadIni(SettingsPath());
+    const Ini expected = {
+        {"position",
+         {{"left", std::to_string(form.x())},
+          {"top", std::to_string(form.y())},
+          {"height", "460"}}},
+        {"tab", {{"t1", "0"}, {"t2", "0"}, {"t3", "0"}, {"t4", "2"}}},
+        {"emoji", {{"s-jis", "1"}}},
+        {"tagdoc", {{"set", "1"}}},
+        {"html", {{"bgcolor", "15"}, {"text", "0"}, {"link", "9"}}},
+        {"efocus", {{"set", "0"}}},
+    };
+    EXPECT_EQ(ini, expected);
+}
+
+TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
+    WriteSettingsText(
+        "[POSITION]\r\nleft=30\r\ntop=40\r\nheight=300\r\n"
+        "[TAB]\r\nt1=2\r\nt2=1\r\nt3=2\r\nt4=1\r\n"
+        "[EMOJI]\r\ns-jis=0\r\n[TAGDOC]\r\nset=0\r\n"
+        "[HTML]\r\nbgcolor=3\r\ntext=16\r\nlink=0x0C\r\n[EFOCUS]\r\nset=7\r\n");
+    TForm1& form = Start();
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(form.pos(), QPoint(30, 40));
+    EXPECT_EQ(form.OuterHeight(), 360);
+    EXPECT_EQ(form.PageControls[0]->currentIndex(), 2);
+    EXPECT_EQ(form.PageControls[1]->currentIndex(), 1);
+    EXPECT_EQ(form.PageControls[2]->currentIndex(), 2);
+    EXPECT_EQ(form.PageControls[3]->currentIndex(), 1);
+    EXPECT_TRUE(form.RButtonMtab1b->isChecked());
+    EXPECT_FALSE(form.RButtonMtab1a->isChecked());
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    EXPECT_EQ(form.ComboBoxes[0]->currentIndex(), 3);
+    EXPECT_EQ(form.ComboBoxes[1]->currentIndex(), -1);
+    EXPECT_EQ(form.ComboBoxes[2]->currentIndex(), 12);
+    EXPECT_EQ(EasyFocus, 7);
+    // Previews coloured after the read; the access-key buttons in their on look.
+    EXPECT_EQ(form.Label1->palette().color(QPalette::Window), QColor(128, 128, 0));
+    EXPECT_EQ(form.Label2->palette().color(QPalette::Window), QColor(128, 128, 0));
+    EXPECT_EQ(form.Label2->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(form.AccessKeyButtons[0]->text().isEmpty());
+
+    form.show();
+    form.Destroy();
+    const Ini ini = ReadIni(SettingsPath());
+    const Ini expected = {
+        {"position", {{"left", "30"}, {"top", "40"}, {"height", "360"}}},
+        {"tab", {{"t1", "2"}, {"t2", "1"}, {"t3", "2"}, {"t4", "1"}}},
+        {"emoji", {{"s-jis", "0"}}},
+        {"tagdoc", {{"set", "0"}}},
+        {"html", {{"bgcolor", "3"}, {"text", "-1"}, {"link", "12"}}},
+        {"efocus", {{"set", "7"}}},
+    };
+    EXPECT_EQ(ini, expected);
+}
+
+// A page index out of range stops FormCreat at the read: the keys before it stay applied, the
+// later ones, the preview colouring and the access-key labelling do not happen.
+TEST_F(WindowTest, PageIndexOutOfRangeStopsStartUpWithTheErrorBox) {
+    WriteSettingsText(
+        "[TAB]\nt1=1\nt2=2\nt3=1\n[TAGDOC]\nset=0\n[HTML]\nbgcolor=4\n[EFOCUS]\nset=1\n");
+    TForm1& form = Start();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_[0], QStringLiteral("リストのインデックスが範囲を超えています (2)"));
+    EXPECT_EQ(form.PageControls[0]->currentIndex(), 1);
+    EXPECT_EQ(form.PageControls[1]->currentIndex(), 0);
+    EXPECT_EQ(form.PageControls[2]->currentIndex(), 0);
+    EXPECT_TRUE(form.CheckBox1->isChecked());
+    EXPECT_EQ(form.ComboBoxes[0]->currentIndex(), -1);
+    EXPECT_EQ(EasyFocus, 0);
+    EXPECT_EQ(form.Label1->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(form.AccessKeyButtons[0]->text(), QStringLiteral("1."));
+    // The Watcher was started before the read and the window works.
+    ASSERT_NE(form.Watcher(), nullptr);
+    Click("BitBtn1");
+    EXPECT_EQ(desktop_.ClipboardBytes(), "\xF8\x9F");
+    form.Destroy();
+    EXPECT_EQ(ReadIni(SettingsPath())["html"]["bgcolor"], "-1");
+    EXPECT_EQ(errors_.size(), 1);
+}
+
+TEST_F(WindowTest, UnwritableSettingsFileShowsTheErrorAtExit) {
+    const QString path = folder_.filePath(QStringLiteral("missing-folder/kazelo.ini"));
+    TForm1& form = Start(path);
+    EXPECT_TRUE(errors_.isEmpty());
+    form.Destroy();
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_[0], path + QStringLiteral(" に書き込めません"));
+    EXPECT_EQ(form.Watcher(), nullptr);
+    form_.reset();  // FormDestroy ran once: no second box
+    EXPECT_EQ(errors_.size(), 1);
+}
+
+// Toggling relabels the access-key buttons with copies of the digit pictures; two toggles
+// bring back the off look; the toggle itself never changes.
+TEST_F(WindowTest, EasyFocusTogglesTheAccessKeyButtons) {
+    TForm1& form = Start();
+    QToolButton* toggle = Child<QToolButton>("SpeedButton344");
+    const QImage toggleGlyph = GlyphOf(toggle).toImage();
+    const QString offCaptions[12] = {"1.", "2.", "3.", "4.", "5.", "6.",
+                                     "7.", "8.", "9.", "*.", "0.", "#."};
+    const int digit[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 9, -1};
+    auto expectOff = [&] {
+        for (int k = 0; k < 12; ++k) {
+            EXPECT_EQ(form.AccessKeyButtons[k]->text(), offCaptions[k]);
+            EXPECT_TRUE(GlyphOf(form.AccessKeyButtons[k]).isNull()) << k;
+        }
+    };
+    expectOff();
+    toggle->click();
+    EXPECT_EQ(EasyFocus, 1);
+    for (int k = 0; k < 12; ++k) {
+        QToolButton* button = form.AccessKeyButtons[k];
+        const QPixmap glyph = GlyphOf(button);
+        if (digit[k] < 0) {
+            EXPECT_EQ(button->text(), k == 9 ? QStringLiteral("＊") : QStringLiteral("＃"));
+            EXPECT_TRUE(glyph.isNull());
+            continue;
+        }
+        const QPixmap source = GlyphOf(form.DigitButtons[digit[k]]);
+        EXPECT_TRUE(button->text().isEmpty());
+        ASSERT_FALSE(glyph.isNull()) << k;
+        EXPECT_EQ(glyph.toImage(), source.toImage()) << k;
+        EXPECT_NE(glyph.cacheKey(), source.cacheKey()) << "shared, not copied: " << k;
+    }
+    toggle->click();
+    EXPECT_EQ(EasyFocus, 0);
+    expectOff();
+    EXPECT_EQ(toggle->text(), QStringLiteral("1.⇔"));
+    EXPECT_EQ(GlyphOf(toggle).toImage(), toggleGlyph);
+    EXPECT_EQ(toggleGlyph, GlyphOf(form.DigitButtons[0]).toImage());
+    // A stored 7 counts as on; the first toggle turns it off, the next on again.
+    EasyFocus = 7;
+    toggle->click();
+    EXPECT_EQ(EasyFocus, 0);
+    toggle->click();
+    EXPECT_EQ(EasyFocus, 1);
+}
+
+}  // namespace
+}  // namespace kazelo

@@ -1,0 +1,89 @@
+#pragma once
+// A TForm1 on the offscreen platform with the recording fake desktop, a settings file in a
+// temporary folder and the error box intercepted.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/KazeloUnit1.h"
+#include "app/error_box.h"
+#include "delivery/fake_desktop.h"
+#include "delivery/watcher.h"
+
+namespace kazelo {
+
+// Section -> key -> value text of a settings file, names lower-cased.
+inline std::map<std::string, std::map<std::string, std::string>> ReadIni(const QString& path) {
+    std::map<std::string, std::map<std::string, std::string>> ini;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return ini;
+    std::string section;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = line.mid(1, line.size() - 2).toLower().toStdString();
+        } else if (const int eq = line.indexOf('='); eq > 0) {
+            ini[section][line.left(eq).trimmed().toLower().toStdString()] =
+                line.mid(eq + 1).trimmed().toStdString();
+        }
+    }
+    return ini;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        EasyFocus = 0;
+        FixedTarget.store(0);
+        previousHook_ =
+            SetErrorBoxHook([this](QWidget*, const QString& message) { errors_.append(message); });
+    }
+    void TearDown() override {
+        form_.reset();
+        SetErrorBoxHook(previousHook_);
+    }
+
+    QString SettingsPath() const { return folder_.filePath(QStringLiteral("kazelo.ini")); }
+
+    void WriteSettingsText(const char* text) {
+        QFile file(SettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // Builds the window and runs FormCreat, as the program does before showing it.
+    TForm1& Start(QString settingsPath = {}) {
+        if (settingsPath.isEmpty()) settingsPath = SettingsPath();
+        form_ = std::make_unique<TForm1>(desktop_, settingsPath.toStdString());
+        form_->Create();
+        return *form_;
+    }
+
+    template <class W = QWidget>
+    W* Child(const char* name) {
+        W* widget = form_->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    void Click(const char* name) {
+        if (auto* button = Child<QAbstractButton>(name)) button->click();
+    }
+
+    FakeDesktop desktop_;
+    QTemporaryDir folder_;
+    std::unique_ptr<TForm1> form_;
+    QStringList errors_;
+    ErrorBoxHook previousHook_;
+};
+
+}  // namespace kazelo
