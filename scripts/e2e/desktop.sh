@@ -71,6 +71,26 @@ size=@Size(640 420)
 EOF
 }
 
+_desktop_start_once() {
+    # Xvfb writes the display number to the descriptor once it accepts connections.
+    : >"$DESKTOP_DIR/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$DESKTOP_DIR/display" \
+        >"$DESKTOP_DIR/xvfb.log" 2>&1 &
+    _DESKTOP_XVFB_PID=$!
+    _desktop_wait 100 test -s "$DESKTOP_DIR/display" ||
+        _desktop_fail "Xvfb did not start: $(cat "$DESKTOP_DIR/xvfb.log")" || return 1
+    export DISPLAY=":$(head -n1 "$DESKTOP_DIR/display")"
+    _desktop_wait 100 xprop -root -len 0 _NET_SUPPORTED ||
+        _desktop_fail "display $DISPLAY does not answer" || return 1
+
+    if [[ $DESKTOP_WM == openbox ]]; then
+        openbox --sm-disable >"$DESKTOP_DIR/openbox.log" 2>&1 &
+        _DESKTOP_WM_PID=$!
+        _desktop_wait 100 _desktop_wm_ready ||
+            _desktop_fail "openbox did not start: $(cat "$DESKTOP_DIR/openbox.log")" || return 1
+    fi
+}
+
 desktop_start() {
     local wm=openbox
     if [[ "${1:-}" == "--no-wm" ]]; then wm=none; fi
@@ -89,23 +109,19 @@ desktop_start() {
 
     trap desktop_stop EXIT
 
-    # Xvfb writes the display number to the descriptor once it accepts connections.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$DESKTOP_DIR/display" \
-        >"$DESKTOP_DIR/xvfb.log" 2>&1 &
-    _DESKTOP_XVFB_PID=$!
-    _desktop_wait 100 test -s "$DESKTOP_DIR/display" ||
-        _desktop_fail "Xvfb did not start: $(cat "$DESKTOP_DIR/xvfb.log")" || return 1
-    export DISPLAY=":$(head -n1 "$DESKTOP_DIR/display")"
-    _desktop_wait 100 xprop -root -len 0 _NET_SUPPORTED ||
-        _desktop_fail "display $DISPLAY does not answer" || return 1
-
     DESKTOP_WM=$wm
-    if [[ $wm == openbox ]]; then
-        openbox --sm-disable >"$DESKTOP_DIR/openbox.log" 2>&1 &
-        _DESKTOP_WM_PID=$!
-        _desktop_wait 100 _desktop_wm_ready ||
-            _desktop_fail "openbox did not start: $(cat "$DESKTOP_DIR/openbox.log")" || return 1
-    fi
+    # Several desktops may start at once on this machine (other tests); a start that loses a
+    # race for a display is retried on another.
+    local attempt
+    for attempt in 1 2 3; do
+        _desktop_start_once && break
+        _desktop_kill "$_DESKTOP_WM_PID"
+        _desktop_kill "$_DESKTOP_XVFB_PID"
+        _DESKTOP_WM_PID=""
+        _DESKTOP_XVFB_PID=""
+        [[ $attempt -lt 3 ]] || return 1
+        sleep 1
+    done
     export DESKTOP_WM DESKTOP_DIR
 }
 

@@ -1,0 +1,199 @@
+// A stand-in for Kazelo's window that drives the delivery layer on a real X display: it shows
+// a small window of its own (Kazelo's window), runs the Watcher with the X11 backend, and
+// answers commands, one a line, on standard input:
+//
+//   own                  -> "own <id>"           its own window
+//   target               -> "target <id>"        TargetWindow
+//   title <id>           -> "title <hex>"        that window's title, CP932, as the Watcher reads
+//   it fixed | auto         -> "mode <0|1>"         the mode button, as clicked paste <hex> ->
+//   "pasted" | "error <message>"   one delivery of the CP932 bytes wait-title <id> <prefix-hex>
+//   <ms>
+//                        -> "seen <ms>" | "timeout"   polls the title until it starts so
+//   quit
+//
+// Handovers of the Watcher are printed when the event loop carries them out:
+//   "status <hex>"  (the status panel's new text)   and   "fallback"  (back to auto mode).
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "delivery/paste_frame.h"
+#include "delivery/watcher.h"
+#include "delivery/x11/x11_window_source.h"
+#include "delivery/x11_backend.h"
+#include "texts/kazelo_error.h"
+
+namespace kazelo {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::string Unhex(const std::string& hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return out;
+}
+
+void Say(const std::string& line) {
+    std::cout << line << std::endl;
+}
+
+class Driver : public WatcherView {
+  public:
+    explicit Driver(QGuiApplication& app) : app_(app) {
+        window_.setTitle("Kazelo - Ver 0.31");
+        window_.resize(200, 300);
+        window_.setPosition(700, 40);
+        window_.show();
+        own_ = static_cast<WindowId>(window_.winId());
+        TargetWindow.store(own_);
+        backend_ = MakeX11Backend();
+        source_ = x11::NewWindowSource();
+        watcher_ = std::make_unique<THdlkansiThread>(backend_->NewWindowSource(), *this);
+        stdin_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(stdin_.get(), &QSocketNotifier::activated, [this] { ReadCommand(); });
+    }
+
+    ~Driver() override {
+        watcher_->Terminate();
+        watcher_->WaitFor();
+    }
+
+    WindowId OwnWindow() override { return own_; }
+
+    void PostStatusText(const std::string& cp932) override {
+        QMetaObject::invokeMethod(
+            &app_, [cp932] { Say("status " + Hex(cp932)); }, Qt::QueuedConnection);
+    }
+
+    void PostFallBackToAuto() override {
+        QMetaObject::invokeMethod(
+            &app_,
+            [] {
+                FallBackToAuto([](const char*) {});
+                Say("fallback");
+            },
+            Qt::QueuedConnection);
+    }
+
+  private:
+    // Reads what has arrived and runs every complete line.
+    void ReadCommand() {
+        char chunk[4096];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0) {
+            app_.quit();
+            return;
+        }
+        pending_.append(chunk, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
+            const std::string line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            Run(line);
+        }
+    }
+
+    void Run(const std::string& line) {
+        std::istringstream in(line);
+        std::string command;
+        in >> command;
+        if (command == "own") {
+            Say("own " + std::to_string(own_));
+        } else if (command == "target") {
+            Say("target " + std::to_string(TargetWindow.load()));
+        } else if (command == "title") {
+            WindowId id = 0;
+            in >> id;
+            Say("title " + Hex(source_->WindowTitle(id)));
+        } else if (command == "fixed" || command == "auto") {
+            if ((FixedTarget.load() == 1) != (command == "fixed")) SwitchMode([](const char*) {});
+            Say("mode " + std::to_string(FixedTarget.load()));
+        } else if (command == "paste") {
+            std::string hex;
+            in >> hex;
+            Paste(Unhex(hex));
+        } else if (command == "wait-title") {
+            WindowId id = 0;
+            std::string prefix;
+            int ms = 0;
+            in >> id >> prefix >> ms;
+            WaitTitle(id, Unhex(prefix), ms);
+        } else if (command == "quit") {
+            app_.quit();
+        } else {
+            Say("unknown " + command);
+        }
+    }
+
+    void Paste(const std::string& text) {
+        PasteFrame frame{*watcher_, backend_->Clipboard(), backend_->Input(),
+                         [this] { return own_; }};
+        try {
+            frame.Run([&] { return text; });
+            Say("pasted");
+        } catch (const KazeloError& e) {
+            Say(std::string("error ") + e.what());
+        }
+    }
+
+    // Polls from the event loop, so that the target can fetch the clipboard meanwhile.
+    void WaitTitle(WindowId id, const std::string& prefix, int limitMs) {
+        const auto start = std::chrono::steady_clock::now();
+        auto* timer = new QTimer(&app_);
+        timer->setInterval(2);
+        QObject::connect(timer, &QTimer::timeout, [=, this] {
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - start)
+                                     .count();
+            if (source_->WindowTitle(id).starts_with(prefix)) {
+                Say("seen " + std::to_string(elapsed));
+            } else if (elapsed < limitMs) {
+                return;
+            } else {
+                Say("timeout");
+            }
+            timer->stop();
+            timer->deleteLater();
+        });
+        timer->start();
+    }
+
+    QGuiApplication& app_;
+    QWindow window_;
+    WindowId own_ = 0;
+    std::unique_ptr<DeliveryBackend> backend_;
+    std::unique_ptr<WindowSource> source_;
+    std::unique_ptr<THdlkansiThread> watcher_;
+    std::unique_ptr<QSocketNotifier> stdin_;
+    std::string pending_;
+};
+
+}  // namespace
+}  // namespace kazelo
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    kazelo::Driver driver(app);
+    kazelo::Say("ready");
+    return app.exec();
+}
