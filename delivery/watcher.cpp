@@ -6,6 +6,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
 namespace kazelo {
 
 std::atomic<WindowId> TargetWindow{0};
@@ -112,6 +116,10 @@ struct THdlkansiThread::Impl {
     }
 
     void Body() {
+#ifdef __linux__
+        // Named, so that it can be told apart in top, gdb and /proc (the bench reads it there).
+        pthread_setname_np(pthread_self(), "Watcher");
+#endif
         while (!TerminationRequested()) {
             if (FixedTarget.load() == 1) {
                 FixedCycle();
