@@ -60,47 +60,67 @@ bool XConnection::Ok() const {
     return xcb_connection_has_error(connection_) == 0 && root_ != XCB_NONE;
 }
 
+std::optional<std::uint32_t> Property::Card32(std::size_t i) const {
+    if (format != 32 || bytes.size() < 4 * (i + 1)) return std::nullopt;
+    std::uint32_t out;
+    std::memcpy(&out, bytes.data() + 4 * i, 4);
+    return out;
+}
+
+std::vector<std::optional<Property>> XConnection::GetMany(const std::vector<Request>& requests) {
+    std::vector<std::optional<Property>> out(requests.size());
+    if (!Ok()) return out;
+    std::vector<std::optional<xcb_get_property_cookie_t>> cookies;
+    for (const Request& r : requests) {
+        if (r.window == XCB_NONE || r.property == XCB_NONE) {
+            cookies.emplace_back();
+            continue;
+        }
+        cookies.emplace_back(xcb_get_property(connection_, 0, r.window, r.property,
+                                              XCB_GET_PROPERTY_TYPE_ANY, 0, (r.maxBytes + 3) / 4));
+    }
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (!cookies[i]) continue;
+        xcb_generic_error_t* error = nullptr;
+        Reply reply(xcb_get_property_reply(connection_, *cookies[i], &error));
+        std::free(error);
+        if (!reply || reply->type == XCB_NONE) continue;
+        Property& p = out[i].emplace();
+        p.type = reply->type;
+        p.format = reply->format;
+        const int length = xcb_get_property_value_length(reply.p);
+        p.bytes.assign(static_cast<const char*>(xcb_get_property_value(reply.p)),
+                       static_cast<std::size_t>(std::max(length, 0)));
+    }
+    return out;
+}
+
 std::optional<Property> XConnection::Get(xcb_window_t window, xcb_atom_t property,
                                          std::uint32_t maxBytes) {
-    if (!Ok() || window == XCB_NONE || property == XCB_NONE) return std::nullopt;
-    xcb_get_property_cookie_t cookie = xcb_get_property(
-        connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, (maxBytes + 3) / 4);
-    xcb_generic_error_t* error = nullptr;
-    Reply reply(xcb_get_property_reply(connection_, cookie, &error));
-    std::free(error);
-    if (!reply || reply->type == XCB_NONE) return std::nullopt;
-    Property out;
-    out.type = reply->type;
-    out.format = reply->format;
-    const int length = xcb_get_property_value_length(reply.p);
-    out.bytes.assign(static_cast<const char*>(xcb_get_property_value(reply.p)),
-                     static_cast<std::size_t>(std::max(length, 0)));
-    return out;
+    return GetMany({{window, property, maxBytes}})[0];
 }
 
 std::optional<std::uint32_t> XConnection::GetCard32(xcb_window_t window, xcb_atom_t property) {
     auto value = Get(window, property, 4);
-    if (!value || value->format != 32 || value->bytes.size() < 4) return std::nullopt;
-    std::uint32_t out;
-    std::memcpy(&out, value->bytes.data(), 4);
-    return out;
+    return value ? value->Card32() : std::nullopt;
 }
 
-bool XConnection::EwmhActiveWindowSupported() {
-    auto check = GetCard32(root_, atoms_.netSupportingWmCheck);
-    if (!check || *check == XCB_NONE) return false;
-    // A stale check window (the manager has gone) no longer exists or no longer names itself.
-    auto self = GetCard32(*check, atoms_.netSupportingWmCheck);
-    if (!self || *self != *check) return false;
-    auto supported = Get(root_, atoms_.netSupported, 64 * 1024);
-    if (!supported || supported->format != 32) return false;
-    const std::size_t count = supported->bytes.size() / 4;
-    for (std::size_t i = 0; i < count; ++i) {
-        xcb_atom_t atom;
-        std::memcpy(&atom, supported->bytes.data() + 4 * i, 4);
-        if (atom == atoms_.netActiveWindow) return true;
+std::optional<xcb_window_t> XConnection::EwmhActiveWindow() {
+    auto root = GetMany({{root_, atoms_.netSupportingWmCheck, 4},
+                         {root_, atoms_.netSupported, 64 * 1024},
+                         {root_, atoms_.netActiveWindow, 4}});
+    const auto check = root[0] ? root[0]->Card32() : std::nullopt;
+    if (!check || *check == XCB_NONE || !root[1]) return std::nullopt;
+    bool listed = false;
+    for (std::size_t i = 0; !listed; ++i) {
+        const auto atom = root[1]->Card32(i);
+        if (!atom) break;
+        listed = *atom == atoms_.netActiveWindow;
     }
-    return false;
+    if (!listed) return std::nullopt;
+    // A stale check window (the manager has gone) no longer exists or no longer names itself.
+    if (GetCard32(*check, atoms_.netSupportingWmCheck) != check) return std::nullopt;
+    return root[2] ? root[2]->Card32().value_or(XCB_NONE) : XCB_NONE;
 }
 
 xcb_window_t XConnection::TopLevel(xcb_window_t window) {

@@ -25,6 +25,9 @@ struct Property {
     xcb_atom_t type = XCB_NONE;
     std::uint8_t format = 0;
     std::string bytes;
+
+    // The i-th value of a 32-bit property (WINDOW, CARDINAL, ATOM).
+    std::optional<std::uint32_t> Card32(std::size_t i = 0) const;
 };
 
 class XConnection {
@@ -45,13 +48,23 @@ class XConnection {
     // `maxBytes` bytes are read.
     std::optional<Property> Get(xcb_window_t window, xcb_atom_t property,
                                 std::uint32_t maxBytes = 4096);
+    // Several properties in one round trip, answers in the order asked.
+    struct Request {
+        xcb_window_t window;
+        xcb_atom_t property;
+        std::uint32_t maxBytes = 4096;
+    };
+    std::vector<std::optional<Property>> GetMany(const std::vector<Request>& requests);
     // A WINDOW or CARDINAL property's first value.
     std::optional<std::uint32_t> GetCard32(xcb_window_t window, xcb_atom_t property);
 
     // True when an EWMH window manager runs: the root names a check window, that window names
     // itself, and _NET_SUPPORTED lists _NET_ACTIVE_WINDOW. Toolkits intern these atoms for
     // their own use, so the atoms' existence alone proves nothing.
-    bool EwmhActiveWindowSupported();
+    bool EwmhActiveWindowSupported() { return EwmhActiveWindow().has_value(); }
+    // _NET_ACTIVE_WINDOW of the root (0 when it names none) when such a manager runs, else
+    // nothing.
+    std::optional<xcb_window_t> EwmhActiveWindow();
 
     // The top-level window that holds `window`: the nearest ancestor-or-self with WM_STATE,
     // else the ancestor that is a child of the root. 0 for a window that does not exist.

@@ -18,9 +18,7 @@ class X11WindowSource : public WindowSource {
     // None and PointerRoot mean no foreground window.
     WindowId ForegroundWindow() override {
         if (!x_.Ok()) return 0;
-        if (x_.EwmhActiveWindowSupported()) {
-            return x_.GetCard32(x_.Root(), x_.Atom().netActiveWindow).value_or(0);
-        }
+        if (auto active = x_.EwmhActiveWindow()) return *active;
         xcb_get_input_focus_reply_t* focus =
             xcb_get_input_focus_reply(x_.Raw(), xcb_get_input_focus(x_.Raw()), nullptr);
         if (focus == nullptr) return 0;
@@ -34,12 +32,9 @@ class X11WindowSource : public WindowSource {
 
     std::string WindowTitle(WindowId window) override {
         if (window == 0) return {};
-        if (auto name = x_.Get(window, x_.Atom().netWmName)) {
-            return TitleToCp932(name->bytes, true);
-        }
-        if (auto name = x_.Get(window, XCB_ATOM_WM_NAME)) {
-            return TitleToCp932(name->bytes, false);
-        }
+        auto names = x_.GetMany({{window, x_.Atom().netWmName}, {window, XCB_ATOM_WM_NAME}});
+        if (names[0]) return TitleToCp932(names[0]->bytes, true);
+        if (names[1]) return TitleToCp932(names[1]->bytes, false);
         return {};
     }
 

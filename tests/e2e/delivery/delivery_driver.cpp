@@ -130,13 +130,22 @@ class Driver : public WatcherView {
         } else if (command == "paste") {
             std::string hex;
             in >> hex;
-            Paste(Unhex(hex));
+            Paste(Unhex(hex), true);
         } else if (command == "wait-title") {
             WindowId id = 0;
             std::string prefix;
             int ms = 0;
             in >> id >> prefix >> ms;
-            WaitTitle(id, Unhex(prefix), ms);
+            WaitTitle(id, Unhex(prefix), ms, std::chrono::steady_clock::now());
+        } else if (command == "paste-wait") {
+            std::string hex, prefix;
+            WindowId id = 0;
+            int ms = 0;
+            in >> hex >> id >> prefix >> ms;
+            const auto start = std::chrono::steady_clock::now();
+            if (Paste(Unhex(hex), false)) WaitTitle(id, Unhex(prefix), ms, start);
+        } else if (command == "pid") {
+            Say("pid " + std::to_string(::getpid()));
         } else if (command == "quit") {
             app_.quit();
         } else {
@@ -144,20 +153,22 @@ class Driver : public WatcherView {
         }
     }
 
-    void Paste(const std::string& text) {
+    bool Paste(const std::string& text, bool report) {
         PasteFrame frame{*watcher_, backend_->Clipboard(), backend_->Input(),
                          [this] { return own_; }};
         try {
             frame.Run([&] { return text; });
-            Say("pasted");
+            if (report) Say("pasted");
+            return true;
         } catch (const KazeloError& e) {
             Say(std::string("error ") + e.what());
+            return false;
         }
     }
 
     // Polls from the event loop, so that the target can fetch the clipboard meanwhile.
-    void WaitTitle(WindowId id, const std::string& prefix, int limitMs) {
-        const auto start = std::chrono::steady_clock::now();
+    void WaitTitle(WindowId id, const std::string& prefix, int limitMs,
+                   std::chrono::steady_clock::time_point start) {
         auto* timer = new QTimer(&app_);
         timer->setInterval(2);
         QObject::connect(timer, &QTimer::timeout, [=, this] {

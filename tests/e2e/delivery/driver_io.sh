@@ -88,11 +88,16 @@ await_target() {
     done
 }
 
+# Sends a command without waiting for an answer.
+tell() {
+    echo "$*" >&"${DRIVER[1]}"
+}
+
 # Sends a command; ANSWER := its answer without the answer's keyword ("" for a done paste).
 ask() {
     echo "$*" >&"${DRIVER[1]}"
     case $1 in
-        own | target | title) await "$1 " 10 prefix ;;
+        own | target | title | pid) await "$1 " 10 prefix ;;
         fixed | auto) await "mode " 10 prefix ;;
         paste)
             while true; do
