@@ -101,8 +101,8 @@ void TForm1::showEvent(QShowEvent* e) {
             const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
             if (screen) {
                 const QRect desk = screen->availableGeometry();
-                move(desk.x() + (desk.width() - kOuterWidth) / 2,
-                     desk.y() + (desk.height() - OuterHeight()) / 2);
+                MoveFrameTo(QPoint(desk.x() + (desk.width() - kOuterWidth) / 2,
+                                   desk.y() + (desk.height() - OuterHeight()) / 2));
             }
         }
     }

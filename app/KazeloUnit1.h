@@ -112,6 +112,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink {
     void ConnectClick(QToolButton* button, void (TForm1::*handler)(QObject*));
     void ColourPreviews();
     void RememberOwnWindow();
+    void MoveFrameTo(QPoint place);
 
     DeliveryBackend& backend_;
     std::string settingsPath_;
@@ -120,6 +121,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink {
     std::atomic<bool> destroying_{false};
     bool destroyed_ = false;
     bool placed_ = false;
+    QPoint place_;  // left and top as last set from the settings
     bool shownOnce_ = false;
 };
 

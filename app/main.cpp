@@ -12,11 +12,13 @@
 #include "app/error_box.h"
 #include "app/null_backend.h"
 #include "app/widget_map.h"
+#include "delivery/x11_backend.h"
 #include "settings/kazelo_settings.h"
 
 namespace {
 
 std::unique_ptr<kazelo::DeliveryBackend> BackendFor(const QString& platform) {
+    if (platform == QLatin1String("xcb")) return kazelo::MakeX11Backend();
     if (platform == QLatin1String("offscreen")) return kazelo::MakeNullBackend();
     return nullptr;
 }

@@ -4,16 +4,16 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "app/controls.h"
 
 namespace kazelo {
 namespace {
 
-void WriteMap(QWidget* window, const QString& path) {
-    QFile file(path + QStringLiteral(".part"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    QTextStream out(&file);
+QString MapText(QWidget* window) {
+    QString text;
+    QTextStream out(&text);
     auto line = [&](const QString& name, QRect r) {
         out << name << ' ' << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height()
             << '\n';
@@ -29,6 +29,17 @@ void WriteMap(QWidget* window, const QString& path) {
             }
         }
     }
+    return text;
+}
+
+// Rewritten whenever it changes, as pages are laid out when first shown.
+void WriteMap(QWidget* window, const QString& path, QString& last) {
+    const QString text = MapText(window);
+    if (text == last) return;
+    last = text;
+    QFile file(path + QStringLiteral(".part"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    file.write(text.toUtf8());
     file.close();
     QFile::remove(path);
     QFile::rename(path + QStringLiteral(".part"), path);
@@ -39,7 +50,11 @@ void WriteMap(QWidget* window, const QString& path) {
 void WriteWidgetMapWhenShown(QWidget* window) {
     const QString path = qEnvironmentVariable("KAZELO_WIDGET_MAP");
     if (path.isEmpty()) return;
-    QTimer::singleShot(300, window, [window, path] { WriteMap(window, path); });
+    auto* timer = new QTimer(window);
+    auto last = std::make_shared<QString>();
+    QObject::connect(timer, &QTimer::timeout, window,
+                     [window, path, last] { WriteMap(window, path, *last); });
+    timer->start(100);
 }
 
 }  // namespace kazelo

@@ -1,8 +1,8 @@
 #pragma once
 // For driving Kazelo from outside (end-to-end tests, the demonstration): when the environment
 // variable KAZELO_WIDGET_MAP names a file, the window writes there, once shown, one line per
-// named control: "name left top width height" relative to the window's client area, and for
-// every page selector "PageControlN.I ...".
+// named control (rewritten while it changes): "name left top width height" relative to the window's
+// client area, and for every page selector "PageControlN.I ...".
 class QWidget;
 
 namespace kazelo {

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# End to end: Kazelo on a virtual X display with openbox, FeatherPad as the target, real clicks
+# on Kazelo's buttons; the editor's saved file, back in CP932 with CR LF, must hold exactly the
+# bytes the clicks insert. Usage: app_e2e.sh <kazelo executable>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+exe=$(realpath "${1:-$root/build/app/kazelo}")
+source "$root/scripts/e2e/desktop.sh"
+source "$here/app_lib.sh"
+
+failures=0
+check_bytes() {  # <what> <expected file> <actual file>
+    if cmp -s "$2" "$3"; then
+        echo "ok   $1"
+    else
+        echo "FAIL $1"
+        echo "  expected: $(xxd -p "$2" | tr -d '\n')"
+        echo "  actual:   $(xxd -p "$3" | tr -d '\n')"
+        failures=$((failures + 1))
+    fi
+}
+# The editor's file as Kazelo's bytes: LF -> CR LF, UTF-8 -> CP932.
+editor_bytes() {
+    editor_save >/dev/null
+    sed -z 's/\n/\r\n/g' "$EDITOR_FILE" | iconv -f UTF-8 -t CP932
+}
+
+desktop_start || exit 1
+work="$DESKTOP_DIR/work"
+mkdir -p "$work"
+editor_start "$work/out.txt" >/dev/null || exit 1
+# Side by side: the editor on the left, Kazelo (placed by its settings file) on the right.
+xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
+mkdir -p "$work/kazelo"
+printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
+kazelo_start "$exe" "$work/kazelo" || exit 1
+
+expected="$DESKTOP_DIR/expected"
+: >"$expected"
+append() { printf "$@" >>"$expected"; }
+
+# Pictogram "晴れ" in both output forms.
+target_editor
+kazelo_click BitBtn1
+append '\xf8\x9f'
+kazelo_click RButtonMtab1b
+target_editor
+kazelo_click BitBtn1
+append '&#63647;'
+
+# Symbols: "―" with the trail byte 5C (sub-page "Ⅰ", row 4, cell 4), and after a visit to
+# sub-page "Ⅲ" the first button of "Ⅰ" again.
+kazelo_page 1 0
+target_editor
+kazelo_click SpeedButton28
+append '\x81\x5c'
+kazelo_page 1 2
+kazelo_page 1 0
+target_editor
+kazelo_click SpeedButton1
+append '\x81\x41'
+
+# A tag in both forms: the comment, annotated (design state), then plain.
+kazelo_page 2 0
+target_editor
+kazelo_click BitBtn169
+append '<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
+kazelo_click CheckBox1
+target_editor
+kazelo_click BitBtn169
+append '<!--  -->\r\n'
+
+# The new page with colours chosen in the boxes: background 黒 (first item) by the keyboard.
+kazelo_click ComboBox1
+xdotool key Home Return
+sleep 0.3
+target_editor
+kazelo_click BitBtn167
+append '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="BLACK" TEXT="BLACK" LINK="RED">\r\n'
+append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n'
+append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
+
+# Access-key link "1" with easy focus on, numeric output form, plain form.
+kazelo_page 2 2
+kazelo_click SpeedButton344
+target_editor
+kazelo_click BitBtn199
+append '<A HREF="" ACCESSKEY="1">&#63879;</A><BR>\r\n'
+
+editor_bytes >"$DESKTOP_DIR/actual"
+check_bytes "clicks insert their bytes" "$expected" "$DESKTOP_DIR/actual"
+
+# Fixed mode: with another window in front, the text still goes to the editor.
+target_editor
+kazelo_click ApChengeBtn
+xclock -title Other >/dev/null 2>&1 &
+clock=$!
+other=$(timeout 20 xdotool search --sync --onlyvisible --pid "$clock" | head -n1)
+xdotool windowactivate --sync "$other"
+sleep 0.6
+kazelo_page 0 0
+kazelo_click BitBtn2
+append '&#63648;'
+kill "$clock"
+wait "$clock" 2>/dev/null
+editor_bytes >"$DESKTOP_DIR/actual"
+check_bytes "fixed mode pastes into the fixed editor" "$expected" "$DESKTOP_DIR/actual"
+
+# Settings survive a restart: the numeric form and the unticked check box come back.
+kazelo_close
+ini="$work/kazelo/kazelo.ini"
+if grep -qi '^s-jis=0' "$ini" && grep -qi '^bgcolor=0' "$ini"; then
+    echo "ok   settings written at exit"
+else
+    echo "FAIL settings written at exit: $(tr '\r\n' '  ' <"$ini")"
+    failures=$((failures + 1))
+fi
+kazelo_start "$exe" "$work/kazelo" || exit 1
+kazelo_page 0 0
+target_editor
+kazelo_click BitBtn3
+append '&#63649;'
+kazelo_page 2 0
+target_editor
+kazelo_click BitBtn169
+append '<!--  -->\r\n'
+editor_bytes >"$DESKTOP_DIR/actual"
+check_bytes "settings survive a restart" "$expected" "$DESKTOP_DIR/actual"
+kazelo_close
+
+echo "$failures failure(s)"
+[[ $failures -eq 0 ]]

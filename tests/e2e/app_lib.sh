@@ -1,0 +1,65 @@
+# Driving a running Kazelo with real clicks. Source after scripts/e2e/desktop.sh.
+#
+#   kazelo_start <executable> <folder>   copies Kazelo into <folder> (its settings file goes
+#                                        beside it), starts it, waits for its window and its
+#                                        widget map; sets KAZELO_WINDOW, KAZELO_PID
+#   kazelo_click <name>                  real mouse click on the named control or on a page
+#                                        selector "PageControlN.I"
+#   kazelo_page <main> [<sub>]           shows a tab page and one of its sub-pages
+#   kazelo_close                         closes the window as the user does (Alt+F4 / WM_DELETE)
+#   target_editor                        makes the editor the paste target (foreground > 150 ms)
+
+KAZELO_WINDOW=""
+KAZELO_PID=""
+KAZELO_DIR=""
+
+kazelo_start() {
+    local exe=$1
+    KAZELO_DIR=$2
+    mkdir -p "$KAZELO_DIR"
+    cp "$exe" "$KAZELO_DIR/kazelo"
+    rm -f "$KAZELO_DIR/widget-map"
+    (cd "$KAZELO_DIR" && KAZELO_WIDGET_MAP="$KAZELO_DIR/widget-map" QT_QPA_PLATFORM=xcb \
+        exec ./kazelo >"$KAZELO_DIR/kazelo.log" 2>&1) &
+    KAZELO_PID=$!
+    KAZELO_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --pid "$KAZELO_PID" | head -n1)
+    [[ -n $KAZELO_WINDOW ]] || { echo "Kazelo shows no window: $(cat "$KAZELO_DIR/kazelo.log")" >&2; return 1; }
+    _desktop_wait 100 test -s "$KAZELO_DIR/widget-map" || { echo "no widget map" >&2; return 1; }
+    sleep 0.3
+}
+
+# The absolute place of Kazelo's client area.
+_kazelo_origin() {
+    xwininfo -id "$KAZELO_WINDOW" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+
+kazelo_click() {
+    local name=$1 line ox oy
+    line=$(awk -v n="$name" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_DIR/widget-map")
+    [[ -n $line ]] || { echo "no control $name in the widget map" >&2; return 1; }
+    read -r ox oy <<<"$(_kazelo_origin)"
+    read -r left top width height <<<"$line"
+    xdotool mousemove --sync $((ox + left + width / 2)) $((oy + top + height / 2)) click 1
+    # A delivery takes 100 ms of key pause; give the editor time to handle Ctrl+V.
+    sleep 0.4
+}
+
+kazelo_page() {
+    kazelo_click "PageControl1.$1"
+    [[ -z ${2:-} ]] || kazelo_click "PageControl$(($1 + 2)).$2"
+}
+
+kazelo_close() {
+    xdotool windowactivate --sync "$KAZELO_WINDOW" key --clearmodifiers alt+F4
+    local i
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$KAZELO_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$KAZELO_PID" 2>/dev/null
+}
+
+target_editor() {
+    editor_focus
+    sleep 0.5
+}
