@@ -9,7 +9,8 @@
 #   editor_focus                   gives the editor the keyboard focus again
 #   editor_save                    Ctrl+S to the editor; returns once the file was written
 #   editor_close                   ends the editor
-#   desktop_stop                   ends everything started here (also run on EXIT)
+#   desktop_stop                   ends everything started here; desktop_start installs it as
+#                                  the EXIT trap (a script with its own EXIT trap calls it there)
 #
 # HOME and the XDG directories point into DESKTOP_DIR, so no user settings are read and nothing
 # is left behind; the session bus is cut off, so FeatherPad never hands files to another copy.

@@ -92,6 +92,12 @@ use_window "$logo"
 await "status $(printf xlogo | hex_of)" 5
 await_target "$logo" 2
 
+step "an empty text is still a delivery"
+ask paste ""
+[[ $ANSWER == "" ]] || fail "empty paste: $ANSWER"
+[[ $(xclip -selection clipboard -t 'text/plain;charset=Shift_JIS' -o | hex_of) == "" ]] ||
+    fail "clipboard not emptied"
+
 driver_stop
 rm -rf "$dir"
 echo "PASS delivery e2e ($wm)"
