@@ -49,6 +49,8 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
         "[HTML]\r\nbgcolor=3\r\ntext=16\r\nlink=0x0C\r\n[EFOCUS]\r\nset=7\r\n");
     TForm1& form = Start();
     EXPECT_TRUE(errors_.isEmpty());
+    form.show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(form.pos(), QPoint(30, 40));
     EXPECT_EQ(form.OuterHeight(), 360);
     EXPECT_EQ(form.PageControls[0]->currentIndex(), 2);
@@ -68,7 +70,6 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
     EXPECT_EQ(form.Label2->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_TRUE(form.AccessKeyButtons[0]->text().isEmpty());
 
-    form.show();
     form.Destroy();
     const Ini ini = ReadIni(SettingsPath());
     const Ini expected = {
