@@ -10,16 +10,11 @@
 
 #include "delivery/paste_frame.h"
 #include "x11_connection.h"
+#include "x11_keys.h"
 
 namespace kazelo::x11 {
 
 namespace {
-
-// The keycodes of Control_L and v in the layout active at the moment of a delivery.
-struct KeyCodes {
-    xcb_keycode_t control = 0;
-    xcb_keycode_t v = 0;
-};
 
 class X11Input : public InputTarget {
   public:
@@ -115,10 +110,9 @@ class X11Input : public InputTarget {
         return time;
     }
 
-    // Finds Control_L and v in the active layout group; a layout without a Latin v (Cyrillic,
-    // Greek) falls back to the first layout that has one, as Ctrl+V shortcuts do.
-    KeyCodes LookUpKeys() {
-        KeyCodes codes;
+    // Finds Control_L and v in the layout active now (see FindCtrlV).
+    CtrlVKeys LookUpKeys() {
+        CtrlVKeys codes;
         if (!xkbReady_ || xkb_ == nullptr) return codes;
         const std::int32_t device = xkb_x11_get_core_keyboard_device_id(x_.Raw());
         if (device < 0) return codes;
@@ -128,37 +122,17 @@ class X11Input : public InputTarget {
         xkb_state* state = xkb_x11_state_new_from_device(keymap, x_.Raw(), device);
         const xkb_layout_index_t active =
             state != nullptr ? xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE) : 0;
-        codes.control = Find(keymap, XKB_KEY_Control_L, active);
-        codes.v = Find(keymap, XKB_KEY_v, active);
+        codes = FindCtrlV(keymap, active);
         if (state != nullptr) xkb_state_unref(state);
         xkb_keymap_unref(keymap);
         return codes;
-    }
-
-    static xcb_keycode_t Find(xkb_keymap* keymap, xkb_keysym_t wanted, xkb_layout_index_t layout) {
-        xcb_keycode_t fallback = 0;
-        const xkb_keycode_t min = xkb_keymap_min_keycode(keymap);
-        const xkb_keycode_t max = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(keymap), 255);
-        for (xkb_keycode_t code = min; code <= max; ++code) {
-            const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, code);
-            for (xkb_layout_index_t l = 0; l < layouts; ++l) {
-                const xkb_keysym_t* syms = nullptr;
-                const int n = xkb_keymap_key_get_syms_by_level(keymap, code, l, 0, &syms);
-                for (int i = 0; i < n; ++i) {
-                    if (syms[i] != wanted) continue;
-                    if (l == layout) return static_cast<xcb_keycode_t>(code);
-                    if (fallback == 0) fallback = static_cast<xcb_keycode_t>(code);
-                }
-            }
-        }
-        return fallback;
     }
 
     XConnection x_;
     bool xkbReady_ = false;
     xkb_context* xkb_ = nullptr;
     xcb_window_t clock_ = XCB_NONE;
-    KeyCodes keys_;
+    CtrlVKeys keys_;  // looked up again for every delivery: the layout may have changed
 };
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "x11_keys.h"
+
+#include <algorithm>
+
+namespace kazelo::x11 {
+
+std::uint8_t FindKeycode(xkb_keymap* keymap, xkb_keysym_t wanted, xkb_layout_index_t active) {
+    std::uint8_t fallback = 0;
+    const xkb_keycode_t min = xkb_keymap_min_keycode(keymap);
+    const xkb_keycode_t max = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(keymap), 255);
+    for (xkb_keycode_t code = min; code <= max; ++code) {
+        const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, code);
+        for (xkb_layout_index_t layout = 0; layout < layouts; ++layout) {
+            const xkb_keysym_t* syms = nullptr;
+            const int n = xkb_keymap_key_get_syms_by_level(keymap, code, layout, 0, &syms);
+            for (int i = 0; i < n; ++i) {
+                if (syms[i] != wanted) continue;
+                if (layout == active) return static_cast<std::uint8_t>(code);
+                if (fallback == 0) fallback = static_cast<std::uint8_t>(code);
+            }
+        }
+    }
+    return fallback;
+}
+
+CtrlVKeys FindCtrlV(xkb_keymap* keymap, xkb_layout_index_t active) {
+    // Keycodes of the left Control key and the V key on a PC keyboard (evdev).
+    constexpr std::uint8_t kPcControlL = 37;
+    constexpr std::uint8_t kPcV = 55;
+    CtrlVKeys keys{FindKeycode(keymap, XKB_KEY_Control_L, active),
+                   FindKeycode(keymap, XKB_KEY_v, active)};
+    if (keys.control == 0) keys.control = kPcControlL;
+    if (keys.v == 0) keys.v = kPcV;
+    return keys;
+}
+
+}  // namespace kazelo::x11
