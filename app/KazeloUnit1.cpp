@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -93,7 +94,10 @@ bool TForm1::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-// First show: centred on the desktop unless the settings placed the window.
+// First show: centred on the desktop unless the settings placed the window. Left and top are
+// the outer window's place, but before the window manager has framed the window the system
+// may take them for the client area's; once the frame is known the window is put back where
+// it belongs, so the place does not drift by the frame's size from one run to the next.
 void TForm1::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -101,13 +105,19 @@ void TForm1::showEvent(QShowEvent* e) {
             const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
             if (screen) {
                 const QRect desk = screen->availableGeometry();
-                MoveFrameTo(QPoint(desk.x() + (desk.width() - kOuterWidth) / 2,
-                                   desk.y() + (desk.height() - OuterHeight()) / 2));
+                place_ = QPoint(desk.x() + (desk.width() - kOuterWidth) / 2,
+                                desk.y() + (desk.height() - OuterHeight()) / 2);
+                move(place_);
             }
         }
+        for (int delay : {50, 250}) QTimer::singleShot(delay, this, [this] { KeepPlace(); });
     }
     QWidget::showEvent(e);
     RememberOwnWindow();
+}
+
+void TForm1::KeepPlace() {
+    if (pos() != place_) move(place_);
 }
 
 }  // namespace kazelo

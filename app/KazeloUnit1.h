@@ -112,7 +112,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink {
     void ConnectClick(QToolButton* button, void (TForm1::*handler)(QObject*));
     void ColourPreviews();
     void RememberOwnWindow();
-    void MoveFrameTo(QPoint place);
+    void KeepPlace();
 
     DeliveryBackend& backend_;
     std::string settingsPath_;

@@ -7,7 +7,6 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QToolButton>
-#include <QWindow>
 #include <algorithm>
 
 #include "app/KazeloUnit1.h"
@@ -75,25 +74,13 @@ void TForm1::PostFallBackToAuto() {
         Qt::QueuedConnection);
 }
 
-// Left and top are the outer window's place. Once the native window exists its frame position
-// is set, so that the window manager puts the frame, not the client area, there (otherwise the
-// place would drift by the frame's size from one run to the next).
-void TForm1::MoveFrameTo(QPoint place) {
-    if (QWindow* window = windowHandle()) {
-        window->setFramePosition(place);
-    } else {
-        move(place);
-    }
-}
-
-// The place is kept here too: the native window reports a new place only once it has moved.
 void TForm1::ApplyLeft(int left) {
     place_.setX(left);
-    MoveFrameTo(place_);
+    move(place_);
 }
 void TForm1::ApplyTop(int top) {
     place_.setY(top);
-    MoveFrameTo(place_);
+    move(place_);
 }
 
 void TForm1::ApplyHeight(int height) {

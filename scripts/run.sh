@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what Kazelo needs, builds it and runs it on the current X display.
+# Installs what Kazelo needs, builds it and runs it on the current X display. Without a display
+# it shows a short demonstration on a virtual one instead (scripts/demo.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
 if [ -z "${DISPLAY:-}" ]; then
-    echo "kazelo: no X display (DISPLAY is not set); the window needs one." >&2
-    exit 1
+    echo "kazelo: no X display (DISPLAY is not set); running the demonstration on a virtual one." >&2
+    exec ./scripts/demo.sh
 fi
 exec ./build/app/kazelo
