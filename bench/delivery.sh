@@ -33,7 +33,7 @@ times=()
 for ((i = 0; i < runs; i++)); do
     editor_save
     activate "$own" # as the click on Kazelo's button does
-    tell paste-wait "$(printf 'bench %02d\r\n' "$i" | xxd -p)" "$EDITOR_WINDOW" 2a 5000
+    tell paste-wait "$(printf 'bench %02d\r\n' "$i" | od -An -v -tx1 | tr -d ' \n')" "$EDITOR_WINDOW" 2a 5000
     await "seen " 10 prefix
     times+=("$ANSWER")
 done

@@ -13,7 +13,7 @@ source "$here/driver_io.sh"
 
 if [[ $wm == none ]]; then desktop_start --no-wm; else desktop_start; fi
 
-hex_of() { xxd -p | tr -d '\n'; }
+hex_of() { od -An -v -tx1 | tr -d ' \n'; }
 # The window becomes what the user works in, as a click on it would make it.
 use_window() {
     if [[ $DESKTOP_WM == none ]]; then
