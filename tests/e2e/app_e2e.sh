@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end: Kazelo on a virtual X display with openbox, FeatherPad as the target, real clicks
 # on Kazelo's buttons; the editor's saved file, back in CP932 with CR LF, must hold exactly the
-# bytes the clicks insert. Usage: app_e2e.sh <kazelo executable>
+# bytes the clicks insert. Usage: app_e2e.sh <kazelo executable> [--no-wm]
+# With --no-wm no window manager runs: Kazelo finds the foreground window by the input focus,
+# and the part that closes and restarts Kazelo is left out (closing needs a window manager).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -26,7 +28,7 @@ editor_bytes() {
     sed -z 's/\n/\r\n/g' "$EDITOR_FILE" | iconv -f UTF-8 -t CP932
 }
 
-desktop_start || exit 1
+desktop_start "${2:-}" || exit 1
 work="$DESKTOP_DIR/work"
 mkdir -p "$work"
 editor_start "$work/out.txt" >/dev/null || exit 1
@@ -97,7 +99,11 @@ kazelo_click ApChengeBtn
 xclock -title Other >/dev/null 2>&1 &
 clock=$!
 other=$(timeout 20 xdotool search --sync --onlyvisible --pid "$clock" | head -n1)
-xdotool windowactivate --sync "$other"
+if [[ $DESKTOP_WM == none ]]; then
+    xdotool windowraise "$other" windowfocus --sync "$other"
+else
+    xdotool windowactivate --sync "$other"
+fi
 sleep 0.6
 kazelo_page 0 0
 kazelo_click BitBtn2
@@ -106,6 +112,13 @@ kill "$clock"
 wait "$clock" 2>/dev/null
 editor_bytes >"$DESKTOP_DIR/actual"
 check_bytes "fixed mode pastes into the fixed editor" "$expected" "$DESKTOP_DIR/actual"
+
+if [[ $DESKTOP_WM == none ]]; then
+    kill "$KAZELO_PID"
+    echo "$failures failure(s)"
+    [[ $failures -eq 0 ]]
+    exit
+fi
 
 # Settings survive a restart: the numeric form and the unticked check box come back.
 kazelo_close
