@@ -173,14 +173,15 @@ void PageControl::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
 }
 
-QScrollArea* MakeScrollBox(const QString& name, QWidget* content, int singleStep, QWidget* parent) {
+QScrollArea* MakeScrollBox(const QString& name, QWidget* content, int singleStep, QWidget* parent,
+                           bool alignBottom) {
     auto* box = new QScrollArea(parent);
     box->setObjectName(name);
     box->setFrameShape(QFrame::NoFrame);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     box->setWidgetResizable(false);
-    box->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    box->setAlignment(Qt::AlignLeft | (alignBottom ? Qt::AlignBottom : Qt::AlignTop));
     box->setWidget(content);
     box->verticalScrollBar()->setSingleStep(singleStep);
     return box;

@@ -93,8 +93,10 @@ class PageControl : public QWidget {
     QStackedWidget* stack_;
 };
 
-// A scroll box that never scrolls sideways: fixed-size content, vertical bar as needed.
-QScrollArea* MakeScrollBox(const QString& name, QWidget* content, int singleStep, QWidget* parent);
+// A scroll box that never scrolls sideways: fixed-size content, vertical bar as needed. The
+// content stands at the top, or at the bottom when the box is taller (`alignBottom`).
+QScrollArea* MakeScrollBox(const QString& name, QWidget* content, int singleStep, QWidget* parent,
+                           bool alignBottom = false);
 
 // A panel without bevel, optionally with a centred caption.
 QLabel* MakePanel(const QString& name, QWidget* parent, const QString& caption = {});

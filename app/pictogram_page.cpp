@@ -72,7 +72,7 @@ void TForm1::BuildPictogramPage(QWidget* page) {
         auto* fill = new QVBoxLayout(subPage);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(
-            MakeScrollBox(QString::fromLatin1(kPageNames[i].scrollBox), panel, 23, subPage));
+            MakeScrollBox(QString::fromLatin1(kPageNames[i].scrollBox), panel, 23, subPage, true));
         panels[i] = panel;
     }
 

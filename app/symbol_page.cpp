@@ -53,7 +53,8 @@ void TForm1::BuildSymbolPage(QWidget* page) {
             ->setObjectName(QString::fromLatin1(names.shape));
         auto* fill = new QVBoxLayout(subPage);
         fill->setContentsMargins(0, 0, 0, 0);
-        fill->addWidget(MakeScrollBox(QString::fromLatin1(names.scrollBox), panel, 8, subPage));
+        fill->addWidget(
+            MakeScrollBox(QString::fromLatin1(names.scrollBox), panel, 8, subPage, true));
         panels[i] = panel;
     }
 

@@ -116,6 +116,17 @@ TEST_F(WindowTest, ControlsStandAtTheirPlacesWithTheirTexts) {
             EXPECT_EQ(TextOf(w), QString::fromUtf8(row.text)) << row.name;
         }
     }
+    // Tag sub-pages start at the top of their scroll box; the pictogram and symbol panels
+    // stand on its bottom.
+    for (auto [button, box] : {std::pair{"BitBtn167", "ScrollBox6"},
+                               {"BitBtn197", "ScrollBox7"},
+                               {"BitBtn196", "ScrollBox8"}}) {
+        EXPECT_EQ(Child(button)->mapTo(Child(box), QPoint(0, 0)), QPoint(0, 0)) << button;
+    }
+    for (auto [panel, box] : {std::pair{"Panel1", "ScrollBox1"}, {"Panel21", "ScrollBox4"}}) {
+        const QPoint at = Child(panel)->mapTo(Child(box), QPoint(0, 0));
+        EXPECT_EQ(at.y() + Child(panel)->height(), Child(box)->height()) << panel;
+    }
     // The doubled ampersand of the numeric form's caption shows as one.
     EXPECT_EQ(QString(Child<QRadioButton>("RButtonMtab1b")->text()).replace("&&", "&"),
               QStringLiteral("&#63xxx;"));
