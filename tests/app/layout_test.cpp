@@ -236,3 +236,36 @@ TEST_F(WindowTest, PalettesScrollOnlyVerticallyWhenTheWindowIsLow) {
 
 }  // namespace
 }  // namespace kazelo
+
+namespace kazelo {
+namespace {
+
+// Thirty tag buttons show a 14 x 14 picture: the wide ones of the sub-pages, BitBtn216 and the
+// three of Panel29; the others show none. Pictures show the button face through their
+// lower-left colour.
+TEST_F(WindowTest, PicturesStandOnTheButtonsThatShowThem) {
+    TForm1& form = Start();
+    int pictured = 0;
+    for (const TagButton& entry : TagButtons()) {
+        auto* b = form.findChild<QToolButton*>(QString::fromUtf8(entry.name));
+        ASSERT_NE(b, nullptr);
+        const bool shows = b->width() == 160 || entry.name == "BitBtn216" ||
+                           b->parentWidget()->objectName() == "Panel29";
+        const QPixmap glyph = GlyphOf(b);
+        EXPECT_EQ(!glyph.isNull(), shows) << entry.name;
+        if (glyph.isNull()) continue;
+        ++pictured;
+        EXPECT_EQ(glyph.size(), QSize(14, 14)) << entry.name;
+        EXPECT_EQ(qAlpha(glyph.toImage().pixel(0, 13)), 0) << entry.name;
+    }
+    EXPECT_EQ(pictured, 30);
+    const QImage digit = GlyphOf(form.DigitButtons[0]).toImage();
+    EXPECT_EQ(qAlpha(digit.pixel(0, digit.height() - 1)), 0);
+    int opaque = 0;
+    for (int y = 0; y < digit.height(); ++y)
+        for (int x = 0; x < digit.width(); ++x) opaque += qAlpha(digit.pixel(x, y)) == 255;
+    EXPECT_GT(opaque, 0) << "the pictogram itself shows";
+}
+
+}  // namespace
+}  // namespace kazelo
