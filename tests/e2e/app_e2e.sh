@@ -96,9 +96,10 @@ check_bytes "clicks insert their bytes" "$expected" "$DESKTOP_DIR/actual"
 # Fixed mode: with another window in front, the text still goes to the editor.
 target_editor
 kazelo_click ApChengeBtn
-xclock -title Other >/dev/null 2>&1 &
+# Below the editor, clear of Kazelo, so that the clicks still reach Kazelo's buttons.
+xclock -geometry 120x120+20+600 -title Other >/dev/null 2>&1 &
 clock=$!
-other=$(timeout 20 xdotool search --sync --onlyvisible --pid "$clock" | head -n1)
+other=$(timeout 20 xdotool search --sync --onlyvisible --name '^Other$' | head -n1)
 if [[ $DESKTOP_WM == none ]]; then
     xdotool windowraise "$other" windowfocus --sync "$other"
 else
