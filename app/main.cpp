@@ -39,13 +39,15 @@ int main(int argc, char** argv) {
     }
 
     const QByteArray executable = QCoreApplication::applicationFilePath().toUtf8();
-    {
+    // An error that escapes the window's own handlers is shown in the same box; the program
+    // then ends normally.
+    kazelo::Guarded(nullptr, [&] {
         kazelo::TForm1 form(*backend, kazelo::SettingsPathFor(executable.toStdString()));
         form.Create();
         form.show();
         kazelo::WriteWidgetMapWhenShown(&form);
         app.exec();
         form.Destroy();
-    }
+    });
     return 0;
 }
