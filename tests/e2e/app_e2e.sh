@@ -17,8 +17,8 @@ check_bytes() {  # <what> <expected file> <actual file>
         echo "ok   $1"
     else
         echo "FAIL $1"
-        echo "  expected: $(xxd -p "$2" | tr -d '\n')"
-        echo "  actual:   $(xxd -p "$3" | tr -d '\n')"
+        echo "  expected: $(od -An -tx1 "$2" | tr -d " \n")"
+        echo "  actual:   $(od -An -tx1 "$3" | tr -d " \n")"
         failures=$((failures + 1))
     fi
 }
