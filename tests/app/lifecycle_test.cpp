@@ -197,3 +197,26 @@ TEST_F(WindowTest, TagHelpOpensTheHelpPageOfTheCurrentDirectory) {
 
 }  // namespace
 }  // namespace kazelo
+
+namespace kazelo {
+namespace {
+
+// Closing right after a click, with the Watcher busy reporting a new target: the exit ends,
+// writes the settings once, and a report still queued for the window is dropped.
+TEST_F(WindowTest, ClosingRightAfterAClickEndsCleanly) {
+    TForm1& form = Start();
+    form.show();
+    const WindowId editor = desktop_.AddWindow("editor");
+    desktop_.SetForeground(editor);
+    Click("BitBtn1");
+    form.PostStatusText("late");
+    form.Destroy();
+    EXPECT_EQ(form.Watcher(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_NE(form.StatusText(), QStringLiteral("late"));
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(ReadIni(SettingsPath())["tab"].size(), 4u);
+}
+
+}  // namespace
+}  // namespace kazelo
