@@ -31,10 +31,11 @@ QPixmap TagButtonPixmap(const QString& buttonName) {
     return picture ? PixmapFromPicture(*picture) : QPixmap();
 }
 
+// The icon's lower-left colour is transparent too, as in the desktop icon set made from it.
 QIcon KazeloIcon() {
     QIcon icon;
-    icon.addPixmap(PixmapFromPicture(IconPicture(32), false));
-    icon.addPixmap(PixmapFromPicture(IconPicture(16), false));
+    icon.addPixmap(PixmapFromPicture(IconPicture(32)));
+    icon.addPixmap(PixmapFromPicture(IconPicture(16)));
     return icon;
 }
 

@@ -9,4 +9,6 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "kazelo: no X display (DISPLAY is not set); running the demonstration on a virtual one." >&2
     exec ./scripts/demo.sh
 fi
-exec ./build/app/kazelo
+# The tag help button opens "taghelp.htm" of the current directory: start Kazelo where it lies.
+cd data
+exec ../build/app/kazelo
