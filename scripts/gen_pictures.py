@@ -211,18 +211,24 @@ def write_cpp(out_path, parsed):
         f.write(text)
 
 
-def png_bytes(width, height, rgb_rows):
-    """PNG (8-bit RGB) from rows of (r, g, b) tuples."""
-    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rgb_rows)
+def png_from_rows(width, height, byte_rows, color_type):
+    """PNG of 8-bit samples from rows of raw pixel bytes; color_type 2 is RGB, 6 is RGBA."""
+    raw = b"".join(b"\0" + bytes(row) for row in byte_rows)
 
     def chunk(tag, data):
         body = tag + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
     return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, color_type, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9))
             + chunk(b"IEND", b""))
+
+
+def png_bytes(width, height, rgb_rows):
+    """PNG (8-bit RGB) from rows of (r, g, b) tuples."""
+    return png_from_rows(width, height,
+                         (bytes(c for px in row for c in px) for row in rgb_rows), 2)
 
 
 def write_png(out_path, blocks, scale, columns=8):

@@ -40,16 +40,7 @@ def rgba_rows(block, scale):
 
 
 def encode_png(size, rows):
-    raw = b"".join(b"\0" + r for r in rows)
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
+    return gen_pictures.png_from_rows(size, size, rows, 6)
 
 
 def decode_png(data):
