@@ -43,7 +43,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink {
     void FormCreat();
     void FormDestroy();
 
-    // Click and change handlers, each reading only what the description of its control says.
+    // Click and change handlers; each reads from its sender only the Tag or the caption.
     void OnClickEmoji(QObject* sender);
     void OnClickKigou(QObject* sender);
     void OnClickTag(QObject* sender);

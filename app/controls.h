@@ -15,7 +15,7 @@
 
 namespace kazelo {
 
-// Font families of the window: the described family first, then the IPA fonts that Debian
+// Font families of the window: the Windows Japanese family first, then the IPA fonts that Debian
 // ships with the same metrics role (proportional / fixed pitch).
 inline const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 inline const QString kGothic = QStringLiteral("ＭＳ ゴシック");
