@@ -13,7 +13,6 @@
 #include "app/controls.h"
 #include "app/error_box.h"
 #include "texts/cp932.h"
-#include "texts/kazelo_error.h"
 #include "texts/tag_texts.h"
 
 namespace kazelo {
@@ -91,12 +90,10 @@ void TForm1::ApplyPlacedAt(bool placed) {
     placed_ = placed;
 }
 
+// ReadSettings has checked the index against the control's pages (and raised the list-index
+// error for one outside them).
 void TForm1::ApplyPage(int control, int index) {
-    PageControl* pages = PageControls[control];
-    if (index < 0 || index >= pages->count())
-        throw KazeloError("リストのインデックスが範囲を超えています (" + std::to_string(index) +
-                          ")");
-    pages->setCurrentIndex(index);
+    PageControls[control]->setCurrentIndex(index);
 }
 
 // The two radio buttons are exclusive: a checked one cannot be cleared, only replaced.
