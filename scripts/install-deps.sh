@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev libgl-dev
   libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   libgtest-dev
+  # the Wayland backend: client library, protocol files and their scanner, Qt's wayland platform
+  libwayland-dev wayland-protocols plasma-wayland-protocols qt6-wayland qt6-wayland-dev
   # fuzzing (libFuzzer with ASan/UBSan)
   clang libclang-rt-14-dev
   # windows backend cross-compile check
@@ -16,6 +18,9 @@ packages=(
   # virtual desktop, real editor and tools for the end-to-end tests and the demo
   xvfb openbox featherpad xdotool xclip x11-utils x11-apps imagemagick
   fonts-ipafont-gothic
+  # headless Wayland compositors for the end-to-end tests, FeatherPad's wayland platform, keys
+  # and screenshots there
+  sway weston xwayland qtwayland5 wtype grim
   # pictogram drafts and the help page check
   unicode-data fonts-symbola libxml2-utils desktop-file-utils dpkg-dev
 )
