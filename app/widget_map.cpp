@@ -1,6 +1,7 @@
 #include "app/widget_map.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +21,10 @@ QString MapText(QWidget* window) {
     };
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->objectName().isEmpty()) continue;
+        // The status line's text too, for tests that cannot read the screen (UTF-8 in hex).
+        if (auto* label = qobject_cast<QLabel*>(w); label && w->objectName() == "StatusBar1Panel") {
+            out << "#text " << w->objectName() << ' ' << label->text().toUtf8().toHex() << '\n';
+        }
         line(w->objectName(), QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
         if (auto* pages = qobject_cast<PageControl*>(w)) {
             for (int i = 0; i < pages->count(); ++i) {

@@ -2,7 +2,8 @@
 // For driving Kazelo from outside (end-to-end tests, the demonstration): when the environment
 // variable KAZELO_WIDGET_MAP names a file, the window writes there, once shown, one line per
 // named control (rewritten while it changes): "name left top width height" relative to the window's
-// client area, and for every page selector "PageControlN.I ...".
+// client area, and for every page selector "PageControlN.I ..."; and the status line's text as
+// "#text StatusBar1Panel <UTF-8 in hex>".
 class QWidget;
 
 namespace kazelo {

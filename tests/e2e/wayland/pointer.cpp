@@ -82,8 +82,10 @@ int main(int argc, char** argv) {
         words >> command >> x >> y;
         if (command == "move" || command == "click") move(x, y);
         if (command == "click") {
-            // A person's click takes a moment; toolkits see press and release apart.
+            // A person's pointer rests before the click, and the click takes a moment: X11
+            // programs on XWayland miss a press that comes with the pointer's arrival.
             desktop.Roundtrip(5000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             button(true);
             desktop.Roundtrip(5000);
             std::this_thread::sleep_for(std::chrono::milliseconds(30));

@@ -4,10 +4,13 @@
 #                                  sources and the executables among <args> to a scratch folder,
 #                                  runs the copy as user 65534 and exits with its status (the
 #                                  compositors refuse to run as root). Otherwise returns.
-#   wl_start sway|kwin|weston      the compositor on a 1024x768 headless output, with XWayland
-#                                  for weston; exports WAYLAND_DISPLAY (and DISPLAY for weston),
-#                                  sets WL_DIR; installs wl_stop as the EXIT trap
+#   wl_start sway|sway-xwayland|kwin|weston
+#                                  the compositor on a 1024x768 output, with XWayland for
+#                                  weston and sway-xwayland; exports WAYLAND_DISPLAY (and
+#                                  DISPLAY with XWayland), sets WL_DIR; installs wl_stop as the
+#                                  EXIT trap
 #   wl_pointer_start <exe>         the test pointer (kazelo_wl_pointer) as a coprocess
+#   wl_move <x> <y>                the pointer to a point of the layout
 #   wl_click <x> <y>               a real left click at a point of the layout
 #   wl_stop                        ends everything started here (by process id)
 #
@@ -81,12 +84,19 @@ _wl_socket() {
     export WAYLAND_DISPLAY=$socket
 }
 
+# With $1 = xwayland: XWayland on, and activation requests of X11 windows honoured (as GNOME
+# does); the X display is exported as DISPLAY.
 _wl_start_sway() {
     cat >"$WL_DIR/sway.conf" <<'EOF'
 output HEADLESS-1 resolution 1024x768 position 0 0
 focus_follows_mouse no
-xwayland disable
 EOF
+    if [[ ${1:-} == xwayland ]]; then
+        printf 'xwayland enable\nfocus_on_window_activation focus\n' >>"$WL_DIR/sway.conf"
+        echo "exec sh -c 'echo \$DISPLAY >$WL_DIR/x-display'" >>"$WL_DIR/sway.conf"
+    else
+        echo 'xwayland disable' >>"$WL_DIR/sway.conf"
+    fi
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         sway -c "$WL_DIR/sway.conf" >"$WL_DIR/compositor.log" 2>&1 &
     _WL_PIDS+=($!)
@@ -97,9 +107,23 @@ EOF
     ipc=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n1)
     export SWAYSOCK=$ipc
     wl_wait 100 swaymsg -t get_outputs || _wl_fail "sway does not answer" || return 1
+    if [[ ${1:-} == xwayland ]]; then
+        wl_wait 100 test -s "$WL_DIR/x-display" || _wl_fail "sway has no XWayland" || return 1
+        export DISPLAY=$(cat "$WL_DIR/x-display")
+        wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
+            return 1
+    fi
 }
 
+# Weston has no input devices of its own when headless: it runs on a private Xvfb instead
+# (its X11 back end), whose pointer and keyboard, driven with xdotool there, are weston's.
 _wl_start_weston() {
+    : >"$WL_DIR/xvfb-display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WL_DIR/xvfb-display" \
+        >"$WL_DIR/xvfb.log" 2>&1 &
+    _WL_PIDS+=($!)
+    wl_wait 100 test -s "$WL_DIR/xvfb-display" || _wl_fail "Xvfb did not start" || return 1
+    export WL_HOST_DISPLAY=":$(head -n1 "$WL_DIR/xvfb-display")"
     cat >"$WL_DIR/weston.ini" <<'EOF'
 [core]
 xwayland=true
@@ -107,8 +131,9 @@ idle-time=0
 [shell]
 panel-position=none
 EOF
-    weston --backend=headless-backend.so --width=1024 --height=768 --socket=wayland-kz \
-        --config="$WL_DIR/weston.ini" --xwayland >"$WL_DIR/compositor.log" 2>&1 &
+    DISPLAY=$WL_HOST_DISPLAY weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 \
+        --socket=wayland-kz --config="$WL_DIR/weston.ini" --xwayland \
+        >"$WL_DIR/compositor.log" 2>&1 &
     _WL_PIDS+=($!)
     wl_wait 100 _wl_socket || _wl_fail "weston did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
         return 1
@@ -137,6 +162,7 @@ wl_start() {
     trap wl_stop EXIT
     case $WL_COMPOSITOR in
         sway) _wl_start_sway ;;
+        sway-xwayland) _wl_start_sway xwayland ;;
         weston) _wl_start_weston ;;
         kwin) _wl_start_kwin ;;
         *) _wl_fail "unknown compositor $WL_COMPOSITOR" ;;
@@ -149,6 +175,13 @@ wl_pointer_start() {
     local line
     IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ready ]] ||
         _wl_fail "no test pointer: $(cat "$WL_DIR/pointer.log")"
+}
+
+wl_move() {
+    local line
+    echo "move $1 $2" >&"${WL_POINTER[1]}"
+    IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ok ]] ||
+        _wl_fail "the move to $1 $2 was not handled"
 }
 
 wl_click() {
