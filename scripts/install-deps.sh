@@ -20,7 +20,7 @@ packages=(
   fonts-ipafont-gothic
   # headless Wayland compositors for the end-to-end tests, FeatherPad's wayland platform, keys
   # and screenshots there
-  sway weston xwayland qtwayland5 wtype grim
+  sway weston xwayland kwin-wayland qtwayland5 wtype grim
   # pictogram drafts and the help page check
   unicode-data fonts-symbola libxml2-utils desktop-file-utils dpkg-dev
 )

@@ -4,7 +4,8 @@
 # Kazelo's buttons. The editor's saved file, back in CP932 with CR LF, must hold exactly the
 # bytes the clicks insert; fixed mode must hold the editor and fall back when it closes; a burst
 # of clicks must arrive whole and in order.
-# Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway]
+# KWin (kwin_wayland --virtual) the same, with its own protocols.
+# Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wl_session.sh"
@@ -16,6 +17,7 @@ compositor=${3:-sway}
 source "$here/../../../scripts/e2e/desktop.sh"  # the editor's settings
 
 failures=0
+unhex() { python3 -c 'import sys; print(bytes.fromhex(sys.argv[1]).decode(errors="replace"))' "$1"; }
 check() {  # <what> <command...>
     local what=$1
     shift
@@ -30,37 +32,68 @@ check() {  # <what> <command...>
 wl_start "$compositor" || exit 1
 wl_pointer_start "$pointer" || exit 1
 
-# --- windows, through the compositor's IPC -------------------------------------------------
-# Prints "x y" of the client area of the window of process $1, or fails.
-window_origin() {
-    swaymsg -t get_tree | python3 -c '
+# --- windows: sway's IPC, or on KWin the test pointer's window list ------------------------
+# Reads every window into WIN_X, WIN_Y (its client area), WIN_TITLE by process id, and the
+# process of the active window into FOCUSED_PID.
+declare -A WIN_X WIN_Y WIN_TITLE
+FOCUSED_PID=0
+windows() {
+    WIN_X=() WIN_Y=() WIN_TITLE=()
+    FOCUSED_PID=0
+    local lines pid active x y title
+    if [[ $compositor == sway ]]; then
+        lines=$(swaymsg -t get_tree | python3 -c '
 import json, sys
-pid = int(sys.argv[1])
 def walk(n):
-    if n.get("pid") == pid and n.get("visible", True):
+    if n.get("pid"):
         r, w = n["rect"], n["window_rect"]
-        print(r["x"] + w["x"], r["y"] + w["y"]); sys.exit(0)
+        print("window", n["pid"], int(bool(n.get("focused"))), r["x"] + w["x"], r["y"] + w["y"],
+              0, 0, n.get("name") or "")
     for c in n.get("nodes", []) + n.get("floating_nodes", []): walk(c)
-walk(json.load(sys.stdin)); sys.exit(1)' "$1"
+walk(json.load(sys.stdin))')
+    else
+        wl_pointer_ask windows
+        lines=$WL_ANSWER
+    fi
+    while read -r _ pid active x y _ _ title; do
+        [[ -n ${pid:-} && $pid != 0 ]] || continue
+        WIN_X[$pid]=$x
+        WIN_Y[$pid]=$y
+        WIN_TITLE[$pid]=$title
+        [[ $active != 1 ]] || FOCUSED_PID=$pid
+    done <<<"$lines"
 }
-window_title() {
-    swaymsg -t get_tree | python3 -c '
-import json, sys
-pid = int(sys.argv[1])
-def walk(n):
-    if n.get("pid") == pid: print(n.get("name") or ""); sys.exit(0)
-    for c in n.get("nodes", []) + n.get("floating_nodes", []): walk(c)
-walk(json.load(sys.stdin)); sys.exit(1)' "$1"
+focus() {
+    if [[ $compositor == sway ]]; then
+        swaymsg "[pid=$1] focus" >/dev/null
+    else
+        wl_pointer_ask activate "$1"
+    fi
 }
-focused_pid() {
-    swaymsg -t get_tree | python3 -c '
-import json, sys
-def walk(n):
-    if n.get("focused") and n.get("pid"): print(n["pid"]); sys.exit(0)
-    for c in n.get("nodes", []) + n.get("floating_nodes", []): walk(c)
-walk(json.load(sys.stdin)); print(0)'
+# Keys to the focused window: wtype's virtual keyboard on sway, fake input on KWin.
+save_keys() {
+    if [[ $compositor == sway ]]; then wtype -M ctrl s -m ctrl; else wl_pointer_ask chord 29 31; fi
 }
-focus() { swaymsg "[pid=$1] focus" >/dev/null; }
+first_item_keys() {  # Home, Return
+    if [[ $compositor == sway ]]; then
+        wtype -k Home -k Return
+    else
+        wl_pointer_ask chord 102
+        wl_pointer_ask chord 28
+    fi
+}
+title_has() {  # <pid> <text>
+    windows
+    [[ ${WIN_TITLE[$1]:-} == *"$2"* ]]
+}
+title_unmodified() {
+    windows
+    [[ -n ${WIN_TITLE[$1]:-} && ${WIN_TITLE[$1]} != \** ]]
+}
+is_focused() {
+    windows
+    [[ $FOCUSED_PID == "$1" ]]
+}
 
 # --- the editor --------------------------------------------------------------------------
 # Starts FeatherPad on file $1; sets EDITOR_PID.
@@ -70,13 +103,13 @@ editor_open() {
     QT_QPA_PLATFORM=wayland featherpad --standalone "$file" >>"$WL_DIR/featherpad.log" 2>&1 &
     EDITOR_PID=$!
     wl_own "$EDITOR_PID"
-    wl_wait 300 bash -c "$(declare -f window_title); window_title $EDITOR_PID | grep -qF -- '$file'" ||
+    wl_wait 300 title_has "$EDITOR_PID" "$file" ||
         { echo "FeatherPad shows no window: $(cat "$WL_DIR/featherpad.log")" >&2; return 1; }
 }
 # The editor of process $1 becomes what the user works in (in front for longer than a cycle).
 use_editor() {
     focus "$1"
-    wl_wait 50 bash -c "[[ \$($(declare -f focused_pid); focused_pid) == $1 ]]"
+    wl_wait 50 is_focused "$1"
     sleep 0.4
 }
 # Saves the editor of process $1 (pid) showing file $2 and prints the file as Kazelo's bytes:
@@ -86,9 +119,9 @@ saved_bytes() {
     before=$(stat -c %Y.%s "$2")
     focus "$1"
     sleep 0.2
-    wtype -M ctrl s -m ctrl
+    save_keys
     wl_wait 50 bash -c "[[ \$(stat -c %Y.%s '$2') != '$before' ]]" || true
-    wl_wait 50 bash -c "$(declare -f window_title); ! window_title $1 | grep -q '^\*'" || true
+    wl_wait 50 title_unmodified "$1" || true
     sed -z 's/\n/\r\n/g' "$2" | iconv -f UTF-8 -t CP932
 }
 # Saves until the file holds the expected bytes (deliveries still under way end meanwhile), for
@@ -106,6 +139,8 @@ check_file() {  # <what> <editor pid> <file> <expected file>
         echo "FAIL $1"
         echo "  expected: $(od -An -tx1 "$4" | tr -d ' \n')"
         echo "  actual:   $(od -An -tx1 "$WL_DIR/actual" | tr -d ' \n')"
+        echo "  Kazelo's status line: $(unhex "$(awk '$1 == "#text" {print $3}' "$KAZELO_MAP")")"
+        sed 's/^/  kazelo: /' "$WL_DIR/kazelo/kazelo.log" | tail -40
         failures=$((failures + 1))
     fi
 }
@@ -120,26 +155,33 @@ kazelo_open() {
     KAZELO_PID=$!
     wl_own "$KAZELO_PID"
     KAZELO_MAP=$dir/widget-map
-    wl_wait 300 bash -c "$(declare -f window_title); window_title $KAZELO_PID | grep -q Kazelo" ||
+    wl_wait 300 title_has "$KAZELO_PID" Kazelo ||
         { echo "Kazelo shows no window: $(cat "$dir/kazelo.log")" >&2; return 1; }
     wl_wait 100 test -s "$KAZELO_MAP" || { echo "no widget map" >&2; return 1; }
     sleep 0.3
 }
-# Prints the point to click in the named control (or page selector "PageControlN.I").
+# POINT := "x y", the point to click in the named control (or page selector "PageControlN.I").
 control_point() {
-    local line ox oy left top width height
+    local line left top width height
     line=$(awk -v n="$1" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_MAP")
     [[ -n $line ]] || { echo "no control $1 in the widget map" >&2; return 1; }
-    read -r ox oy <<<"$(window_origin "$KAZELO_PID")"
+    windows
     read -r left top width height <<<"$line"
-    echo "$((ox + left + width / 2)) $((oy + top + height / 2))"
+    POINT="$((WIN_X[$KAZELO_PID] + left + width / 2)) $((WIN_Y[$KAZELO_PID] + top + height / 2))"
 }
 # A real click on a control of Kazelo; a delivery that it starts then runs on its own.
 click() {
-    local point
-    point=$(control_point "$1") || return 1
-    wl_click $point
+    control_point "$1" || return 1
+    wl_click $POINT
     sleep 0.3
+}
+# A click that delivers into the editor of process $2: it is over once the editor has the focus
+# back and has had the time to take the text. Anything done to Kazelo or the editor before that
+# (a click, a key) would cut into the delivery, as it would for a person.
+paste() {
+    click "$1" || return 1
+    wl_wait 50 is_focused "$2" || echo "  (the editor did not get the focus back after $1)"
+    sleep 0.5
 }
 page() {
     click "PageControl1.$1"
@@ -160,44 +202,49 @@ append() { printf "$@" >>"$expected"; }
 
 # A pictogram in both output forms.
 use_editor "$editor"
-click BitBtn1
+paste BitBtn1 "$editor"
 append '\xf8\x9f'
 click RButtonMtab1b
 use_editor "$editor"
-click BitBtn1
+paste BitBtn1 "$editor"
 append '&#63647;'
 # A symbol with the trail byte 5C.
 page 1 0
 use_editor "$editor"
-click SpeedButton28
+paste SpeedButton28 "$editor"
 append '\x81\x5c'
 # A tag with its line end, annotated (design state).
 page 2 0
 use_editor "$editor"
-click BitBtn169
+paste BitBtn169 "$editor"
 append '<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
 click CheckBox1
 use_editor "$editor"
-click BitBtn169
+paste BitBtn169 "$editor"
 append '<!--  -->\r\n'
 # The new page, background 黒 (the first item) chosen in the box by the keyboard.
 click ComboBox1
-wtype -k Home -k Return
+first_item_keys
 sleep 0.3
 use_editor "$editor"
-click BitBtn167
+paste BitBtn167 "$editor"
 append '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="BLACK" TEXT="BLACK" LINK="RED">\r\n'
 append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n'
 append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
 check_file "clicks insert their bytes" "$editor" "$work/out.txt" "$expected"
-check "the editor keeps the focus after a delivery" test "$(focused_pid)" = "$editor"
+check "the editor keeps the focus after a delivery" is_focused "$editor"
 
 # A burst: four pictograms clicked as fast as the pointer goes, each delivered whole, in order.
 page 0 0
 use_editor "$editor"
+points=()
 for name in BitBtn2 BitBtn3 BitBtn4 BitBtn5; do
-    wl_click $(control_point "$name")
+    control_point "$name"
+    points+=("$POINT")
 done
+for point in "${points[@]}"; do wl_click $point; done
+# Each click takes the focus to Kazelo and the delivery hands it back; the last one ends there.
+sleep 2
 append '&#63648;&#63649;&#63650;&#63651;'
 check_file "a burst arrives whole and in order" "$editor" "$work/out.txt" "$expected"
 
@@ -208,14 +255,14 @@ click ApChengeBtn
 editor_open "$work/other.txt" || exit 1
 other=$EDITOR_PID
 use_editor "$other"
-click BitBtn2
+paste BitBtn2 "$editor"
 append '&#63648;'
 check_file "fixed mode pastes into the fixed editor" "$editor" "$work/out.txt" "$expected"
 kill "$editor"
 wait "$editor" 2>/dev/null
 use_editor "$other"
 sleep 0.5
-click BitBtn3
+paste BitBtn3 "$other"
 printf '&#63649;' >"$WL_DIR/expected-other"
 check_file "closing the fixed editor falls back to auto mode" "$other" "$work/other.txt" \
     "$WL_DIR/expected-other"

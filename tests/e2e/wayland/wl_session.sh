@@ -12,6 +12,7 @@
 #   wl_pointer_start <exe>         the test pointer (kazelo_wl_pointer) as a coprocess
 #   wl_move <x> <y>                the pointer to a point of the layout
 #   wl_click <x> <y>               a real left click at a point of the layout
+#   wl_pointer_ask <command>       another command of the test pointer; WL_ANSWER := its lines
 #   wl_stop                        ends everything started here (by process id)
 #
 # HOME and the XDG folders point into WL_DIR; nothing of the user's is read or left behind.
@@ -147,10 +148,38 @@ EOF
     wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" || return 1
 }
 
+# KWin's binary carries a file capability, which a container may refuse to execute: a copy
+# without it runs the same. Without a session bus KWin still runs; its permission checks of the
+# privileged protocols read desktop files, which are not installed for Kazelo's build tree.
 _wl_start_kwin() {
-    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 kwin_wayland --virtual --no-lockscreen --no-global-shortcuts \
-        --no-kactivities --width 1024 --height 768 --socket wayland-kz \
-        >"$WL_DIR/compositor.log" 2>&1 &
+    local kwin=$WL_DIR/kwin_wayland
+    cp "$(command -v kwin_wayland)" "$kwin" || return 1
+    # Window rules keep the editors on the left and Kazelo on the right, apart as on the other
+    # desktops (KWin would raise an editor over Kazelo's buttons).
+    cat >"$XDG_CONFIG_HOME/kwinrulesrc" <<'EOF'
+[General]
+count=2
+rules=1,2
+
+[1]
+Description=editors
+wmclass=featherpad
+wmclassmatch=1
+position=0,0
+positionrule=2
+size=560,700
+sizerule=2
+
+[2]
+Description=Kazelo
+wmclass=kazelo
+wmclassmatch=1
+position=700,40
+positionrule=2
+EOF
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
+        "$kwin" --virtual --no-lockscreen --no-global-shortcuts --no-kactivities \
+        --width 1024 --height 768 --socket wayland-kz >"$WL_DIR/compositor.log" 2>&1 &
     _WL_PIDS+=($!)
     wl_wait 200 _wl_socket || _wl_fail "kwin did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
         return 1
@@ -182,6 +211,18 @@ wl_move() {
     echo "move $1 $2" >&"${WL_POINTER[1]}"
     IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ok ]] ||
         _wl_fail "the move to $1 $2 was not handled"
+}
+
+# Any other command of the test pointer; WL_ANSWER := the lines before its "ok".
+wl_pointer_ask() {
+    local line
+    WL_ANSWER=""
+    echo "$*" >&"${WL_POINTER[1]}"
+    while IFS= read -r -t 20 line <&"${WL_POINTER[0]}"; do
+        [[ $line != ok ]] || return 0
+        WL_ANSWER+="$line"$'\n'
+    done
+    _wl_fail "no answer to $*"
 }
 
 wl_click() {

@@ -20,6 +20,7 @@ compositor=$3
 source "$here/../../../scripts/e2e/desktop.sh"  # the editor's settings
 
 failures=0
+unhex() { python3 -c 'import sys; print(bytes.fromhex(sys.argv[1]).decode(errors="replace"))' "$1"; }
 pass() { echo "ok   $1"; }
 fail() {
     echo "FAIL $1"
@@ -66,7 +67,7 @@ await_status() {  # <what> <UTF-8 text>
     if wl_wait 50 bash -c "[[ \$(awk '\$1 == \"#text\" {print \$3}' '$KAZELO_MAP') == '$want' ]]"; then
         pass "$1"
     else
-        fail "$1 (status \"$(status_hex | xxd -r -p 2>/dev/null || status_hex)\")"
+        fail "$1 (status \"$(unhex "$(status_hex)")\")"
     fi
 }
 
