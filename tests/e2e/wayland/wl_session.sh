@@ -1,7 +1,7 @@
 # A private, headless Wayland session for end-to-end tests. Source it from bash.
 #
 #   wl_drop_root <script> <args>   when run as root: copies the script's folder, the scripts it
-#                                  sources and the executables among <args> to a scratch folder,
+#                                  may source and the executables among <args> to a scratch folder,
 #                                  runs the copy as user 65534 and exits with its status (the
 #                                  compositors refuse to run as root). Otherwise returns.
 #   wl_start sway|sway-xwayland|kwin|weston
@@ -41,12 +41,14 @@ wl_drop_root() {
     [[ $(id -u) -eq 0 ]] || return 0
     local script=$1
     shift
-    local here root scratch arg args=()
+    local here root rel scratch arg args=()
     here=$(cd "$(dirname "$script")" && pwd)
-    root=$(cd "$here/../../.." && pwd)
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+    rel=${here#"$root"/}
     scratch=$(mktemp -d /tmp/kazelo-wl-root.XXXXXX)
-    mkdir -p "$scratch/tests/e2e/wayland" "$scratch/scripts/e2e" "$scratch/bin"
-    cp "$here"/*.sh "$scratch/tests/e2e/wayland/"
+    mkdir -p "$scratch/tests/e2e/wayland" "$scratch/scripts/e2e" "$scratch/bin" "$scratch/$rel"
+    cp "$root/tests/e2e/wayland"/*.sh "$scratch/tests/e2e/wayland/"
+    cp "$here"/*.sh "$scratch/$rel/"
     cp "$root/scripts/e2e/desktop.sh" "$scratch/scripts/e2e/"
     cp "$root/tests/e2e/app_lib.sh" "$scratch/tests/e2e/"
     for arg in "$@"; do
@@ -61,7 +63,7 @@ wl_drop_root() {
     chown -R 65534:65534 "$scratch"
     local status=0
     (cd "$scratch" && setpriv --reuid=65534 --regid=65534 --clear-groups \
-        bash "$scratch/tests/e2e/wayland/$(basename "$script")" "${args[@]}") || status=$?
+        bash "$scratch/$rel/$(basename "$script")" "${args[@]}") || status=$?
     rm -rf "$scratch"
     exit "$status"
 }
