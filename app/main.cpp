@@ -5,6 +5,7 @@
 // Kazelo says so on stderr and ends with exit code 2.
 #include <QApplication>
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -27,6 +28,11 @@ std::unique_ptr<kazelo::DeliveryBackend> BackendFor(const QString& platform) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A write beyond the file-size limit (ulimit -f) is a failed write, not the end of Kazelo
+    // with the user's settings unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazelo"));
 
