@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QThread>
 #include <QToolButton>
 #include <algorithm>
@@ -36,6 +37,8 @@ void TForm1::FormCreat() {
     watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
     frame_ = std::make_unique<PasteFrame>(*watcher_, backend_, [this] { return OwnWindow(); },
                                           *this);
+    // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
+    QCoreApplication::instance()->installEventFilter(this);
     BuildTagTexts();
     ReadSettings(settingsPath_, *this);
     ColourPreviews();
@@ -68,6 +71,16 @@ void TForm1::FinishDeliveries() {
     while (frame_->Busy() && waited.elapsed() < kFinishBoundMs) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && frame_ && frame_->Busy()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_V && (key->modifiers() & Qt::ControlModifier)) {
+            frame_->KeysReachedOwnWindow();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::PostStatusText(const std::string& cp932) {

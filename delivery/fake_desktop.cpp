@@ -80,6 +80,9 @@ class FakeDesktop::FakeInput : public InputTarget {
                         (down ? " down" : " up"));
         if (key == Key::Control) desktop_.controlDown_ = down;
         const bool otherModifiers = desktop_.modifiersHeld_ && !desktop_.modifiersReleased_;
+        if (key == Key::V && down && desktop_.controlDown_ && desktop_.focusThief_ != 0) {
+            desktop_.foreground_ = std::exchange(desktop_.focusThief_, 0);
+        }
         if (key == Key::V && down && desktop_.controlDown_ && !otherModifiers &&
             desktop_.foreground_ != 0) {
             desktop_.Paste(desktop_.foreground_);
@@ -240,6 +243,11 @@ void FakeDesktop::SetStopped(WindowId window, bool stopped) {
     }
     stopped_.erase(window);
     for (int n = std::exchange(pendingPastes_[window], 0); n > 0; --n) Paste(window);
+}
+
+void FakeDesktop::StealFocusAtNextChord(WindowId window) {
+    std::lock_guard lock(mutex_);
+    focusThief_ = window;
 }
 
 void FakeDesktop::SetHeldModifiers(bool held) {

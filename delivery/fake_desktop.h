@@ -39,6 +39,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void SetActivationDelay(WindowId window, int ms);
     // A stopped window reads nothing; on resume it reads once for each Ctrl+V it was sent.
     void SetStopped(WindowId window, bool stopped);
+    // The next Ctrl+V finds `window` in front instead (a click the window manager held back).
+    void StealFocusAtNextChord(WindowId window);
     // The user holds modifier keys; the delivery must let go of them for its chord.
     void SetHeldModifiers(bool held);
     // What each window pasted, in order (CP932 bytes).
@@ -81,6 +83,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::map<WindowId, int> pendingPastes_;  // of stopped windows
     std::map<WindowId, std::vector<std::string>> pasted_;
     bool controlDown_ = false;
+    WindowId focusThief_ = 0;
     bool modifiersHeld_ = false;
     bool modifiersReleased_ = false;
     std::vector<Call> log_;
