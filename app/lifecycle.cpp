@@ -53,8 +53,8 @@ void TForm1::FormDestroy() {
     frame_.reset();
     if (watcher_) {
         if (watcher_->Suspended()) watcher_->Resume();
+        // Terminate wakes the thread wherever it waits, so the join is prompt.
         watcher_->Terminate();
-        QThread::msleep(500);
         watcher_->WaitFor();
         watcher_.reset();
     }
