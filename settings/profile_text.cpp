@@ -60,6 +60,7 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 }  // namespace
 
 ProfileText::ProfileText(std::string_view bytes) {
+    lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     while (!bytes.empty()) {
         const std::size_t lf = bytes.find('\n');
         if (lf == std::string_view::npos) {
@@ -154,7 +155,10 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
 }
 
 std::string ProfileText::Bytes() const {
+    std::size_t size = 0;
+    for (const Line& line : lines_) size += line.text.size() + line.end.size();
     std::string bytes;
+    bytes.reserve(size);
     for (const Line& line : lines_) {
         bytes += line.text;
         bytes += line.end;
