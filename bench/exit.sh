@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Time Kazelo takes to end once its window is closed (Alt+F4 on a virtual X display with
 # openbox), with a normal settings file and with one grown to 50 MB by foreign content, and
-# how long the window stays on screen meanwhile. The figures include the Watcher's 500 ms
-# stop. Usage: bench/exit.sh [kazelo executable]      BENCH_RUNS (default 5)
+# how long the window stays on screen meanwhile (it is hidden first, the settings written after).
+# Usage: bench/exit.sh [kazelo executable]      BENCH_RUNS (default 5)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$(realpath "${1:-$root/build/app/kazelo}")
