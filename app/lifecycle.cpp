@@ -1,12 +1,14 @@
 // TForm1's start and end: FormCreat, FormDestroy, the settings it applies and saves, and the
 // Watcher's requests to the window.
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QThread>
 #include <QToolButton>
 #include <algorithm>
@@ -28,6 +30,19 @@ void TForm1::Destroy() {
     destroyed_ = true;
     hide();
     Guarded(this, [this] { FormDestroy(); });
+    emit Ended(ExitStatus());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Destroy();
+    event->accept();
+}
+
+void TForm1::SaveSettingsNow() {
+    const SavedSettings values = CurrentSettings();
+    if (sessionSaved_ == values) return;
+    WriteSettings(settingsPath_, values);
+    sessionSaved_ = values;
 }
 
 void TForm1::FormCreat() {
@@ -36,6 +51,8 @@ void TForm1::FormCreat() {
     watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
     frame_ = std::make_unique<PasteFrame>(*watcher_, backend_, [this] { return OwnWindow(); },
                                           *this);
+    // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
+    QCoreApplication::instance()->installEventFilter(this);
     BuildTagTexts();
     ReadSettings(settingsPath_, *this);
     ColourPreviews();
@@ -50,12 +67,13 @@ void TForm1::FormDestroy() {
     frame_.reset();
     if (watcher_) {
         if (watcher_->Suspended()) watcher_->Resume();
+        // Terminate wakes the thread wherever it waits, so the join is prompt.
         watcher_->Terminate();
-        QThread::msleep(500);
         watcher_->WaitFor();
         watcher_.reset();
     }
     WriteSettings(settingsPath_, CurrentSettings());
+    settingsSaved_ = true;
 }
 
 // The clicks already made are delivered before Kazelo goes: a target that asked for the
@@ -68,6 +86,16 @@ void TForm1::FinishDeliveries() {
     while (frame_->Busy() && waited.elapsed() < kFinishBoundMs) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && frame_ && frame_->Busy()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_V && (key->modifiers() & Qt::ControlModifier)) {
+            frame_->KeysReachedOwnWindow();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::PostStatusText(const std::string& cp932) {
