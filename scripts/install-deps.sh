@@ -19,8 +19,7 @@ packages=(
   xvfb openbox fluxbox icewm featherpad mousepad wmctrl xdotool xclip x11-utils x11-apps imagemagick
   fonts-ipafont-gothic
   # headless Wayland compositors for the end-to-end tests, FeatherPad's wayland platform, keys
-  # and screenshots there
-  sway weston xwayland kwin-wayland qtwayland5 wtype grim
+  sway weston xwayland kwin-wayland qtwayland5 wtype
   # pictogram drafts and the help page check
   unicode-data fonts-symbola libxml2-utils desktop-file-utils dpkg-dev
 )

@@ -46,7 +46,10 @@ class WaylandBackend : public DeliveryBackend {
           notifier_(session_->Fd(), QSocketNotifier::Read) {
         // The compositor's events are taken in as they come, from the event loop: the clipboard's
         // readers wait for Kazelo's answer, and an unread connection would fill up.
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { session_->Pump(); });
+        // A compositor that has gone leaves the descriptor readable for good: stop listening.
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] {
+            if (!session_->Pump()) notifier_.setEnabled(false);
+        });
     }
 
     std::unique_ptr<WindowSource> NewWindowSource() override { return session_->NewWindowSource(); }

@@ -54,6 +54,13 @@ class Desktop {
     std::uint64_t StartBarrier();
     bool Passed(std::uint64_t barrier) const { return barrierDone_ >= barrier; }
 
+    // With the mutex held, from event handlers: the toplevels changed (one became active, got
+    // a title, came or went). Counted, and ChangeFd becomes readable, so that a thread waiting
+    // for changes wakes also when another thread read the events.
+    void NoteChange();
+    std::uint64_t Changes() const { return changes_; }
+    int ChangeFd() const { return changeFd_; }
+
   private:
     static void OnGlobal(void* data, wl_registry*, std::uint32_t name, const char* interface,
                          std::uint32_t version);
@@ -68,6 +75,8 @@ class Desktop {
     bool broken_ = false;
     std::uint64_t barrierSent_ = 0;
     std::uint64_t barrierDone_ = 0;
+    std::uint64_t changes_ = 0;
+    int changeFd_ = -1;  // an eventfd
 };
 
 }  // namespace kazelo::wayland

@@ -18,8 +18,8 @@ constexpr auto kIgnore = [](auto...) {};
 
 class KdeToplevels : public Toplevels {
   public:
-    KdeToplevels(org_kde_plasma_window_management* manager, OwnWindows own)
-        : manager_(manager), own_(std::move(own)), ids_(own_.id) {
+    KdeToplevels(Desktop& desktop, org_kde_plasma_window_management* manager, OwnWindows own)
+        : desktop_(desktop), manager_(manager), own_(std::move(own)), ids_(own_.id) {
         static const org_kde_plasma_window_management_listener listener = {
             .show_desktop_changed = kIgnore,
             .window = &OnWindow,
@@ -127,21 +127,26 @@ class KdeToplevels : public Toplevels {
 
     static void OnTitle(void* data, org_kde_plasma_window* proxy, const char* title) {
         Self(data)->windows_[proxy].title = title;
+        Self(data)->desktop_.NoteChange();
     }
     static void OnState(void* data, org_kde_plasma_window* proxy, std::uint32_t flags) {
         Self(data)->windows_[proxy].flags = flags;
+        Self(data)->desktop_.NoteChange();
     }
     static void OnPid(void* data, org_kde_plasma_window* proxy, std::uint32_t pid) {
         Self(data)->windows_[proxy].pid = pid;
     }
     static void OnInitialState(void* data, org_kde_plasma_window* proxy) {
         Self(data)->windows_[proxy].mapped = true;
+        Self(data)->desktop_.NoteChange();
     }
     static void OnUnmapped(void* data, org_kde_plasma_window* proxy) {
         Self(data)->windows_.erase(proxy);
         org_kde_plasma_window_destroy(proxy);
+        Self(data)->desktop_.NoteChange();
     }
 
+    Desktop& desktop_;
     org_kde_plasma_window_management* manager_;
     OwnWindows own_;
     IdCounter ids_;
@@ -154,7 +159,7 @@ std::unique_ptr<Toplevels> NewKdeToplevels(Desktop& desktop, OwnWindows own) {
     auto* manager = static_cast<org_kde_plasma_window_management*>(desktop.Bind(
         "org_kde_plasma_window_management", &org_kde_plasma_window_management_interface, 16));
     if (manager == nullptr) return nullptr;
-    return std::make_unique<KdeToplevels>(manager, std::move(own));
+    return std::make_unique<KdeToplevels>(desktop, manager, std::move(own));
 }
 
 }  // namespace kazelo::wayland

@@ -1,5 +1,10 @@
 #include "session.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <stdexcept>
 
 #include "clipboard.h"
@@ -14,13 +19,19 @@ namespace {
 // The longest title handed out, in bytes: what a 35-byte buffer with its zero byte holds.
 constexpr std::size_t kTitleBytes = 34;
 
+// The compositor tells of every change: the Watcher sleeps until one comes (or Wake).
 class Source : public WindowSource {
   public:
-    Source(Desktop& desktop, Toplevels& toplevels) : desktop_(desktop), toplevels_(toplevels) {}
+    Source(Desktop& desktop, Toplevels& toplevels)
+        : desktop_(desktop), toplevels_(toplevels), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Source() override {
+        if (wake_ >= 0) close(wake_);
+    }
 
     WindowId ForegroundWindow() override {
         std::lock_guard lock(desktop_.Mutex());
         desktop_.Pump();
+        seen_ = desktop_.Changes();
         return toplevels_.Active();
     }
 
@@ -28,12 +39,56 @@ class Source : public WindowSource {
     std::string WindowTitle(WindowId window) override {
         std::lock_guard lock(desktop_.Mutex());
         desktop_.Pump();
+        seen_ = desktop_.Changes();
         return std::string(Cp932Prefix(Utf8ToCp932(toplevels_.Title(window)), kTitleBytes));
+    }
+
+    bool Watching() override { return true; }
+
+    // Returns once anything changed since the last read. Another thread may read the events
+    // first: the Desktop's change descriptor wakes this one then.
+    void WaitForChange(const std::vector<WindowId>&, int timeoutMs) override {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            bool connected;
+            {
+                std::lock_guard lock(desktop_.Mutex());
+                connected = desktop_.Pump();
+                if (desktop_.Changes() != seen_) return;
+            }
+            int wait = -1;
+            if (timeoutMs >= 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                if (left.count() <= 0) return;
+                wait = static_cast<int>(left.count());
+            }
+            pollfd fds[3] = {{wake_, POLLIN, 0},
+                             {desktop_.ChangeFd(), POLLIN, 0},
+                             {connected ? desktop_.Fd() : -1, POLLIN, 0}};
+            if (poll(fds, 3, wait) == 0) return;
+            std::uint64_t count;
+            if (fds[0].revents != 0) {
+                [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
+                return;
+            }
+            if (fds[1].revents != 0) {
+                [[maybe_unused]] ssize_t n = read(desktop_.ChangeFd(), &count, sizeof count);
+            }
+        }
+    }
+
+    void Wake() override {
+        const std::uint64_t one = 1;
+        if (wake_ >= 0) [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
     }
 
   private:
     Desktop& desktop_;
     Toplevels& toplevels_;
+    int wake_;
+    std::uint64_t seen_ = 0;  // the Desktop's changes when last read
 };
 
 class FocusInput : public InputTarget {
@@ -157,9 +212,9 @@ int Session::Fd() const {
     return parts_->desktop->Fd();
 }
 
-void Session::Pump() {
+bool Session::Pump() {
     std::lock_guard lock(parts_->desktop->Mutex());
-    parts_->desktop->Pump();
+    return parts_->desktop->Pump();
 }
 
 }  // namespace kazelo::wayland

@@ -39,9 +39,10 @@ class Session {
     InputTarget& Input();
     ClipboardWriter& Clipboard();
 
-    // The connection's descriptor: when it is readable, call Pump (from any thread).
+    // The connection's descriptor: when it is readable, call Pump (from any thread). False once
+    // the connection is broken (the descriptor then stays readable).
     int Fd() const;
-    void Pump();
+    bool Pump();
 
   private:
     struct Parts;

@@ -97,6 +97,7 @@ class WlrToplevels : public Toplevels {
         WlrToplevels* self = Self(data);
         self->handles_[proxy].id = self->ids_.Next();
         zwlr_foreign_toplevel_handle_v1_add_listener(proxy, &listener, self);
+        self->desktop_.NoteChange();
     }
 
     static void OnFinished(void* data, zwlr_foreign_toplevel_manager_v1* manager) {
@@ -127,12 +128,14 @@ class WlrToplevels : public Toplevels {
         handle.title = handle.nextTitle;
         handle.appId = handle.nextAppId;
         handle.activated = handle.nextActivated;
+        Self(data)->desktop_.NoteChange();
     }
 
     // A closed toplevel's id is never used again: a fixed target that closes stays lost.
     static void OnClosed(void* data, zwlr_foreign_toplevel_handle_v1* proxy) {
         Self(data)->handles_.erase(proxy);
         zwlr_foreign_toplevel_handle_v1_destroy(proxy);
+        Self(data)->desktop_.NoteChange();
     }
 
     Desktop& desktop_;

@@ -132,15 +132,23 @@ if [[ $compositor == weston ]]; then
         pass "nothing is typed into the editor"
     fi
 else
-    sleep 1
-    editor_pid=$(xdotool getwindowpid "$editor")
-    swaymsg "[pid=$editor_pid] focus" >/dev/null
-    sleep 0.3
-    xdotool key ctrl+s
-    if wl_wait 50 bash -c "[[ \$(od -An -tx1 '$work/x11.txt' | tr -d ' \n') == ee98be ]]"; then
+    if wl_wait 50 bash -c "xdotool getwindowname $editor | grep -q '^\*'"; then
         pass "a click pastes into the X11 editor"
     else
-        fail "a click pastes into the X11 editor ($(od -An -tx1 "$work/x11.txt" | tr -d ' \n'))"
+        fail "a click pastes into the X11 editor (status \"$(unhex "$(status_hex)")\")"
+    fi
+    # Saved (Ctrl+S through XTest to the editor in front) until the file holds the pictogram.
+    editor_pid=$(xdotool getwindowpid "$editor")
+    for ((i = 0; i < 5; i++)); do
+        swaymsg "[pid=$editor_pid] focus" >/dev/null
+        sleep 0.3
+        xdotool key ctrl+s
+        wl_wait 20 bash -c "[[ \$(od -An -tx1 '$work/x11.txt' | tr -d ' \n') == ee98be ]]" && break
+    done
+    if [[ $(od -An -tx1 "$work/x11.txt" | tr -d ' \n') == ee98be ]]; then
+        pass "the X11 editor holds the pictogram byte for byte"
+    else
+        fail "the X11 editor holds the pictogram byte for byte ($(od -An -tx1 "$work/x11.txt" | tr -d ' \n'))"
     fi
 fi
 
