@@ -23,25 +23,10 @@ QString TextOf(QWidget* w) {
     return {};
 }
 
-// Pages are laid out when first shown.
-void ShowEveryPage(TForm1& form) {
-    for (int main = 0; main < 3; ++main) {
-        form.PageControls[0]->setCurrentIndex(main);
-        PageControl* sub = form.PageControls[main + 1];
-        for (int i = sub->count() - 1; i >= 0; --i) {
-            sub->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-        }
-    }
-    form.PageControls[0]->setCurrentIndex(0);
-    QCoreApplication::processEvents();
-}
-
 // Design client size, no settings file: every place relative to the parent's client area.
 TEST_F(WindowTest, ControlsStandAtTheirPlacesWithTheirTexts) {
     TForm1& form = Start();
-    form.show();
-    ShowEveryPage(form);
+    ShowEveryPage();
     struct Row {
         const char* name;
         int left, top, width, height;
@@ -150,6 +135,7 @@ TEST_F(WindowTest, DesignStateBeforeFormCreat) {
 
 TEST_F(WindowTest, EveryCatalogueButtonHasItsPlaceTagAndTip) {
     TForm1& form = Start();
+    ShowEveryPage();
     for (const PictogramEntry& entry : PictogramCatalogue()) {
         auto* b = form.findChild<QToolButton*>(QString::fromUtf8(entry.button));
         ASSERT_NE(b, nullptr) << entry.button;
@@ -184,6 +170,7 @@ TEST_F(WindowTest, EveryCatalogueButtonHasItsPlaceTagAndTip) {
 
 TEST_F(WindowTest, ColourButtonsDrawTheirCaptionInTheirColour) {
     TForm1& form = Start();
+    ShowEveryPage();
     const struct {
         const char* name;
         QRgb rgb;
@@ -222,11 +209,11 @@ TEST_F(WindowTest, PalettesScrollOnlyVerticallyWhenTheWindowIsLow) {
         EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         EXPECT_EQ(box->verticalScrollBar()->singleStep(), steps[i]) << boxes[i];
     }
-    ShowEveryPage(form);
+    ShowEveryPage();
     EXPECT_EQ(Child<QScrollArea>("ScrollBox1")->verticalScrollBar()->maximum(), 0);
 
     form.ApplyHeight(360);
-    ShowEveryPage(form);
+    ShowEveryPage();
     EXPECT_GT(Child<QScrollArea>("ScrollBox3")->verticalScrollBar()->maximum(), 0);
     EXPECT_GT(Child<QScrollArea>("ScrollBox6")->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(Child("Panel27")->height(), 80);
@@ -245,6 +232,7 @@ namespace {
 // lower-left colour.
 TEST_F(WindowTest, PicturesStandOnTheButtonsThatShowThem) {
     TForm1& form = Start();
+    ShowEveryPage();
     int pictured = 0;
     for (const TagButton& entry : TagButtons()) {
         auto* b = form.findChild<QToolButton*>(QString::fromUtf8(entry.name));
