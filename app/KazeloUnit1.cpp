@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <memory>
 
 #include "app/controls.h"
 #include "app/error_box.h"
@@ -119,9 +120,9 @@ bool Reachable(const QRect& outer) {
 
 // First show: centred on the desktop unless the settings placed the window where it can be
 // reached (a place from another monitor layout or a hand edit may be off every screen). Left
-// and top are the outer window's place. Before the window manager has framed the window the
-// system knows no frame and takes them for the client area's; once the frame is known, the
-// window is put back where it belongs if the window manager placed it elsewhere.
+// and top are the outer window's place, but before the window manager has framed the window
+// the system knows no frame and may take them for the client area's; once the frame is known,
+// the window is put back where it belongs.
 void TForm1::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -135,18 +136,30 @@ void TForm1::showEvent(QShowEvent* e) {
                 move(place_);
             }
         }
-        for (int delay : {50, 250, 1000}) QTimer::singleShot(delay, this, [this] { KeepPlace(); });
+        // The window manager frames the window some time after it is shown (later on a busy
+        // machine); the place is checked until the frame is known.
+        auto framed = std::make_shared<bool>(false);
+        for (int delay : {50, 250, 1000, 2500}) {
+            QTimer::singleShot(delay, this, [this, framed] {
+                if (*framed) return;
+                *framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+                KeepPlace();
+            });
+        }
     }
     QWidget::showEvent(e);
     RememberOwnWindow();
 }
 
-// Only with the frame known: a move while the frame is unknown would put the client area, not
-// the frame, at the place.
+// Once the frame is known, the client area belongs at the place less the frame; the native
+// window's own view is asked, as the widget's may lag behind. A move while the frame is unknown
+// would put the client area, not the frame, at the place.
 void TForm1::KeepPlace() {
-    const QWindow* window = windowHandle();
-    if (!window || window->frameMargins().isNull()) return;
-    if (frameGeometry().topLeft() != place_) move(place_);
+    QWindow* window = windowHandle();
+    if (!window) return;
+    const QMargins frame = window->frameMargins();
+    const QPoint client = place_ + QPoint(frame.left(), frame.top());
+    if (!frame.isNull() && window->geometry().topLeft() != client) window->setPosition(client);
 }
 
 }  // namespace kazelo

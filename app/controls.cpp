@@ -106,9 +106,12 @@ class FirstShow : public QObject {
         build_ = nullptr;
         build();
         // A child added to a visible parent stays hidden until shown; one added to a hidden
-        // parent shows with it, and pages hidden on purpose stay hidden.
+        // parent shows with it. Pages hidden on purpose stay hidden, and windows (the popup of
+        // a list box) are not children to show.
         for (QWidget* w : page_->findChildren<QWidget*>())
-            if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+            if (!w->isWindow() && w->isHidden() &&
+                !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                w->show();
         deleteLater();
         return false;
     }

@@ -257,3 +257,52 @@ TEST_F(WindowTest, PicturesStandOnTheButtonsThatShowThem) {
 
 }  // namespace
 }  // namespace kazelo
+
+namespace kazelo {
+namespace {
+
+// The symbol and tag buttons are made when their tab is first shown, on screen at once on the
+// page shown and with their pages elsewhere; the access-key buttons take the look easy focus
+// gives them, and no other window (a list box's popup) comes up with them.
+TEST_F(WindowTest, SymbolAndTagButtonsAreMadeWhenTheirTabIsFirstShown) {
+    WriteSettingsText("[TAB]\nt4=2\n[EFOCUS]\nset=1\n");
+    TForm1& form = Start();
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.findChild<QToolButton*>("SpeedButton1"), nullptr);
+    EXPECT_EQ(form.findChild<QToolButton*>("BitBtn169"), nullptr);
+    EXPECT_EQ(form.AccessKeyButtons[0], nullptr);
+
+    form.PageControls[0]->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Child("SpeedButton1")->isVisible());
+    EXPECT_EQ(form.findChild<QToolButton*>("BitBtn169"), nullptr);
+    form.PageControls[2]->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Child("SpeedButton342")->isVisible());
+
+    form.PageControls[0]->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    for (const char* name : {"BitBtn196", "BitBtn199", "SpeedButton344", "BitBtn170", "BitBtn186"})
+        EXPECT_TRUE(Child(name)->isVisible()) << name;
+    ASSERT_NE(form.AccessKeyButtons[0], nullptr);
+    EXPECT_TRUE(form.AccessKeyButtons[0]->text().isEmpty());
+    EXPECT_FALSE(GlyphOf(form.AccessKeyButtons[0]).isNull());
+    EXPECT_EQ(form.AccessKeyButtons[11]->text(), QStringLiteral("＃"));
+    form.PageControls[3]->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Child("BitBtn169")->isVisible());
+    EXPECT_TRUE(Child("ComboBox1")->isVisible());
+
+    QWidgetList windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) windows << w;
+    EXPECT_EQ(windows, QWidgetList{&form});
+    // Shown again, nothing is made twice.
+    form.PageControls[0]->setCurrentIndex(0);
+    form.PageControls[0]->setCurrentIndex(2);
+    EXPECT_EQ(form.findChildren<QToolButton*>("BitBtn169").size(), 1);
+}
+
+}  // namespace
+}  // namespace kazelo
