@@ -167,14 +167,20 @@ void BuildOnFirstShow(QWidget* page, std::function<void()> build) {
     new FirstShow(page, std::move(build));
 }
 
-ListBox::ListBox(int rowHeight, QWidget* parent) : QComboBox(parent) {
+ListBox::ListBox(int rowHeight, QWidget* parent) : QComboBox(parent), rowHeight_(rowHeight) {
     static QPointer<NarrowArrowStyle> narrow;
     if (!narrow) {
         narrow = new NarrowArrowStyle(QStyleFactory::create(QApplication::style()->name()));
         narrow->setParent(QCoreApplication::instance());
     }
     setStyle(narrow);
-    setItemDelegate(new RowDelegate(rowHeight, this));
+}
+
+// The popup (and the row delegate with it) is made at the first drop-down, not at start.
+void ListBox::showPopup() {
+    if (!dynamic_cast<RowDelegate*>(itemDelegate()))
+        setItemDelegate(new RowDelegate(rowHeight_, this));
+    QComboBox::showPopup();
 }
 
 void ListBox::FitItems() {

@@ -129,6 +129,10 @@ class ListBox : public QComboBox {
     ListBox(int rowHeight, QWidget* parent);
     // Call once the items are in and the box has its size.
     void FitItems();
+    void showPopup() override;
+
+  private:
+    int rowHeight_;
 };
 
 // A panel without bevel, optionally with a centred caption.
