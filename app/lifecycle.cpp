@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QThread>
 #include <QToolButton>
 #include <algorithm>
@@ -32,6 +35,10 @@ void TForm1::FormCreat() {
     TargetWindow.store(static_cast<WindowId>(winId()));  // creates the native window
     RememberOwnWindow();
     watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
+    frame_ = std::make_unique<PasteFrame>(*watcher_, backend_, [this] { return OwnWindow(); },
+                                          *this);
+    // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
+    QCoreApplication::instance()->installEventFilter(this);
     BuildTagTexts();
     ReadSettings(settingsPath_, *this);
     ColourPreviews();
@@ -41,15 +48,39 @@ void TForm1::FormCreat() {
 // The Watcher's requests arriving while the window is being destroyed are dropped; it never
 // waits for them, so waiting for its end cannot block.
 void TForm1::FormDestroy() {
+    FinishDeliveries();
     destroying_.store(true);
+    frame_.reset();
     if (watcher_) {
         if (watcher_->Suspended()) watcher_->Resume();
+        // Terminate wakes the thread wherever it waits, so the join is prompt.
         watcher_->Terminate();
-        QThread::msleep(500);
         watcher_->WaitFor();
         watcher_.reset();
     }
     WriteSettings(settingsPath_, CurrentSettings());
+}
+
+// The clicks already made are delivered before Kazelo goes: a target that asked for the
+// clipboard must get its answer (a program whose request the owner leaves unanswered may fail
+// badly), and each delivery is bounded, so this wait is too.
+void TForm1::FinishDeliveries() {
+    if (!frame_) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (frame_->Busy() && waited.elapsed() < kFinishBoundMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && frame_ && frame_->Busy()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_V && (key->modifiers() & Qt::ControlModifier)) {
+            frame_->KeysReachedOwnWindow();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::PostStatusText(const std::string& cp932) {

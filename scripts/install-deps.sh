@@ -14,7 +14,7 @@ packages=(
   # windows backend cross-compile check
   g++-mingw-w64-x86-64
   # virtual desktop, real editor and tools for the end-to-end tests and the demo
-  xvfb openbox featherpad xdotool xclip x11-utils x11-apps imagemagick
+  xvfb openbox fluxbox icewm featherpad mousepad wmctrl xdotool xclip x11-utils x11-apps imagemagick
   fonts-ipafont-gothic
   # accessibility check: an AT-SPI client on a private D-Bus session
   python3-pyatspi at-spi2-core dbus-daemon

@@ -52,6 +52,12 @@ class Win32Input : public InputTarget {
         SetFocus(ToHandle(target));
     }
 
+    bool TargetHasFocus(WindowId target) override {
+        return GetForegroundWindow() == ToHandle(target);
+    }
+    void ReleaseModifiers() override {}
+    void RestoreModifiers() override {}
+
     void SendKey(Key key, bool down) override {
         const BYTE virtualKey = key == Key::Control ? VK_CONTROL : 'V';
         keybd_event(virtualKey, 0, down ? 0 : KEYEVENTF_KEYUP, 0);
