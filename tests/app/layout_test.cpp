@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/controls.h"
+#include "app/widget_map.h"
 #include "tests/app/window_fixture.h"
 #include "texts/cp932.h"
 #include "texts/pictogram_catalogue.h"
@@ -302,6 +303,44 @@ TEST_F(WindowTest, SymbolAndTagButtonsAreMadeWhenTheirTabIsFirstShown) {
     form.PageControls[0]->setCurrentIndex(0);
     form.PageControls[0]->setCurrentIndex(2);
     EXPECT_EQ(form.findChildren<QToolButton*>("BitBtn169").size(), 1);
+}
+
+}  // namespace
+}  // namespace kazelo
+
+namespace kazelo {
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    for (int waited = 0; waited < ms && !done(); waited += 20) QTest::qWait(20);
+    return done();
+}
+
+// The widget map for driving Kazelo from outside is written once the window shows, then left
+// alone while nothing changes (no timer keeps looking), and written again with the buttons of
+// a page that is shown, and built, later.
+TEST_F(WindowTest, WidgetMapIsWrittenWhenTheWindowChangesOnly) {
+    const QString path = folder_.filePath(QStringLiteral("widget-map"));
+    qputenv("KAZELO_WIDGET_MAP", path.toLocal8Bit());
+    TForm1& form = Start();
+    form.show();
+    WriteWidgetMapWhenShown(&form);
+    qunsetenv("KAZELO_WIDGET_MAP");
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(path); }, 3000));
+    QTest::qWait(400);  // the look that finds the map unchanged
+    // A change no event announces would show in the next look, if there were one.
+    ASSERT_TRUE(QFile::remove(path));
+    Child("ApChengeBtn")->move(1, 0);
+    QTest::qWait(400);
+    EXPECT_FALSE(QFile::exists(path)) << "the map is looked at while nothing changes";
+
+    form.PageControls[0]->setCurrentIndex(1);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(path); }, 3000));
+    QFile map(path);
+    ASSERT_TRUE(map.open(QIODevice::ReadOnly));
+    const QByteArray text = map.readAll();
+    EXPECT_TRUE(text.contains("\nSpeedButton1 ")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("\nPageControl3.2 "));
 }
 
 }  // namespace
