@@ -2,6 +2,7 @@
 // at start, with nothing behind them. With --poll it also runs the plainest polling watcher: a
 // thread that asks the X server for the input focus every 150 ms, one round trip a cycle, to set
 // beside Kazelo's Watcher where no window manager reports the foreground window.
+#include <pthread.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@ constexpr int kPages = 4, kColumns = 10, kRows = 18;  // 720 buttons, about Kaze
 std::atomic<bool> stopping{false};
 
 void Poll() {
+    pthread_setname_np(pthread_self(), "Poller");  // told apart in the bench's thread list
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     while (!stopping.load() && !xcb_connection_has_error(c)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));

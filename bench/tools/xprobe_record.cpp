@@ -57,8 +57,8 @@ class Recorder {
             std::fprintf(stderr, "xprobe: no RECORD extension\n");
             std::exit(2);
         }
-        std::free(xcb_record_query_version_reply(x_.c, xcb_record_query_version(x_.c, 1, 13),
-                                                 nullptr));
+        std::free(
+            xcb_record_query_version_reply(x_.c, xcb_record_query_version(x_.c, 1, 13), nullptr));
         if (clients.empty()) clients.push_back(XCB_RECORD_CS_ALL_CLIENTS);
         context_ = xcb_generate_id(x_.c);
         const std::uint8_t header =
@@ -189,11 +189,21 @@ xcb_record_range_t NoRange() {
 }
 
 const char* CoreName(int opcode) {
-    static const std::map<int, const char*> names = {
-        {2, "ChangeWindowAttributes"}, {3, "GetWindowAttributes"}, {14, "GetGeometry"},
-        {15, "QueryTree"}, {16, "InternAtom"}, {17, "GetAtomName"}, {18, "ChangeProperty"},
-        {20, "GetProperty"}, {25, "SendEvent"}, {38, "QueryPointer"}, {40, "TranslateCoordinates"},
-        {43, "GetInputFocus"}, {53, "CreatePixmap"}, {55, "CreateGC"}, {72, "PutImage"}};
+    static const std::map<int, const char*> names = {{2, "ChangeWindowAttributes"},
+                                                     {3, "GetWindowAttributes"},
+                                                     {14, "GetGeometry"},
+                                                     {15, "QueryTree"},
+                                                     {16, "InternAtom"},
+                                                     {17, "GetAtomName"},
+                                                     {18, "ChangeProperty"},
+                                                     {20, "GetProperty"},
+                                                     {25, "SendEvent"},
+                                                     {38, "QueryPointer"},
+                                                     {40, "TranslateCoordinates"},
+                                                     {43, "GetInputFocus"},
+                                                     {53, "CreatePixmap"},
+                                                     {55, "CreateGC"},
+                                                     {72, "PutImage"}};
     auto it = names.find(opcode);
     return it == names.end() ? nullptr : it->second;
 }
@@ -286,8 +296,8 @@ int Watch(int argc, char** argv) {
                 if (type == XCB_BUTTON_RELEASE) Say("release " + t);
                 return;
             }
-            if (e.bytes[0] == XCB_CHANGE_PROPERTY && e.size >= 24 && Read32(e.bytes + 4) == window &&
-                titles.contains(Read32(e.bytes + 8))) {
+            if (e.bytes[0] == XCB_CHANGE_PROPERTY && e.size >= 24 &&
+                Read32(e.bytes + 4) == window && titles.contains(Read32(e.bytes + 8))) {
                 const bool star = Read32(e.bytes + 20) > 0 && e.size > 24 && e.bytes[24] == '*';
                 modified = modified || star;
                 Say("title " + t + (star ? " modified" : " clean"));
