@@ -4,11 +4,16 @@
 #  - click to text: from the release of the click to the editor getting the text (Kazelo's
 #    answer to its clipboard request) and to the editor marking its document changed ("*" in
 #    its title); median, min and max of BENCH_CLICKS runs;
-#  - burst: BENCH_BURST clicks on different buttons with no pause, from the first release to the
-#    last text handed over: insertions per second, and whether every text landed once, in
-#    order, in the editor (its file compared byte for byte); BENCH_BURST_ROUNDS rounds;
-#  - a new foreground window noticed: from the window manager's activation of a window (the
-#    root's _NET_ACTIVE_WINDOW naming it) to the Watcher's handover of its title (the delivery
+#  - burst: BENCH_BURST clicks on different buttons, BENCH_BURST_GAP ms apart (made by
+#    kazelo_xprobe with XTest, as xdotool makes them, but without xdotool's ~0.1 s per click),
+#    from the first release to the last text handed over: insertions per second, and whether
+#    every text landed once, in order, in the editor (its file compared byte for byte);
+#    BENCH_BURST_ROUNDS rounds. The default gap, 10 ms, is far quicker than a hand; with no
+#    gap at all, openbox's grab of the click that activates Kazelo holds the pointer, and the
+#    X server then hands the held presses to Kazelo at the last point (not Kazelo's doing:
+#    without a window manager every text lands right with no gap);
+#  - a new foreground window noticed: from the request to activate a window (as a pager or
+#    xdotool asks the window manager) to the Watcher's handover of its title (the delivery
 #    driver's "status" line), under openbox (the event path) and with no window manager (the
 #    polling path, from the focus change); BENCH_NOTICES runs each.
 # The click, title and clipboard times are the X server's own (kazelo_xprobe watch reads them
@@ -22,6 +27,7 @@ driver=${2:-$build/tests/delivery/e2e/kazelo_delivery_driver}
 clicks=${BENCH_CLICKS:-20}
 burst=${BENCH_BURST:-20}
 rounds=${BENCH_BURST_ROUNDS:-3}
+gap=${BENCH_BURST_GAP:-10}
 notices=${BENCH_NOTICES:-20}
 
 source "$root/scripts/e2e/desktop.sh"
@@ -97,7 +103,7 @@ echo "  editor shows it changed:     $(stats <"$work/to-title")"
 if landed; then echo "  every text landed once, in order"; else echo "  NOT every text landed as clicked"; fi
 
 echo
-echo "burst of $burst clicks on different buttons, no pause ($rounds rounds):"
+echo "burst of $burst clicks on different buttons, $gap ms apart ($rounds rounds):"
 : >"$work/rates"
 for ((r = 0; r < rounds; r++)); do
     editor_save >/dev/null
@@ -106,23 +112,23 @@ for ((r = 0; r < rounds; r++)); do
     args=()
     for ((i = 0; i < burst; i++)); do
         name=${names[(r * burst + i) % ${#names[@]}]}
-        read -r x y <<<"${point[$name]}"
-        args+=(mousemove "$x" "$y" click 1)
+        args+=(${point[$name]})
         printf '%s' "${utf8[$name]}" >>"$expected"
     done
     watch_start "$burst" $((burst + 10))
-    xdotool "${args[@]}"
+    "$XPROBE" click "$gap" "${args[@]}"
     watch_end
-    read -r n span <<<"$(awk '$1 == "release" && !r {r = $2} $1 == "answer" {n++; a = $2}
-        END {print n + 0, (n ? a - r : 0)}' "$work/watch")"
+    read -r n span sent <<<"$(awk '$1 == "release" {if (!r) r = $2; l = $2} $1 == "answer" {n++; a = $2}
+        END {print n + 0, (n ? a - r : 0), l - r}' "$work/watch")"
     rate=$(awk -v n="$n" -v s="$span" 'BEGIN {if (s > 0) printf "%.1f", n * 1000 / s; else print "-"}')
     verdict="all landed once, in order"
     landed || verdict="NOT all landed as clicked"
-    echo "  round $((r + 1)): $n of $burst texts handed over in $span ms: $rate insertions/s; $verdict"
+    echo "  round $((r + 1)): $n of $burst texts handed over in $span ms (clicks made in $sent ms):" \
+        "$rate insertions/s; $verdict"
     echo "$rate" >>"$work/rates"
 done
 echo "  median $(median <"$work/rates") insertions/s"
-kazelo_close
+kazelo_close 2>/dev/null
 desktop_stop
 
 # The Watcher noticing a new foreground window, in the delivery driver: its "status" lines get
@@ -151,7 +157,7 @@ notice_runs() {  # <label> [desktop_start options]
     for ((i = 0; i < notices; i++)); do
         window=${windows[i % 2]}
         forget_lines
-        active=$("$XPROBE" activate "$window" | awk '$1 == "active" {print $2}')
+        active=$("$XPROBE" activate "$window" | awk '$1 == "sent" {print $2}')
         [[ -n $active ]] || { echo "could not activate $window" >&2; exit 1; }
         await "status " 5 prefix
         echo $(((${ANSWER##*@} - active) / 100)) | awk '{print $1 / 10}' >>"$work/noticed"
@@ -161,6 +167,6 @@ notice_runs() {  # <label> [desktop_start options]
     desktop_stop
 }
 echo
-echo "new foreground window noticed, ms from activation to the Watcher's handover ($notices runs):"
+echo "new foreground window noticed, ms from the request to activate it to the Watcher's handover ($notices runs):"
 notice_runs "openbox (events):       "
 notice_runs "no window manager (poll):" --no-wm

@@ -9,10 +9,13 @@
 //   close <window>            closes the window as the window manager's close does (or with
 //                             WM_DELETE_WINDOW when there is none); prints "close MS" once the
 //                             window's process has exited
-//   activate <window>         activates the window as a pager does; prints "active US" (monotonic
-//                             microseconds) when the root's _NET_ACTIVE_WINDOW names it (without
-//                             a window manager: when it holds the input focus); "already" and
-//                             status 3 when it is the active window already
+//   activate <window>         activates the window as a pager does; prints "sent US" (monotonic
+//                             microseconds) when it asked, and "active US" when the root's
+//                             _NET_ACTIVE_WINDOW names the window (without a window manager: when
+//                             the window holds the input focus); "already" and status 3 when it
+//                             is the active window already
+//   click <gap ms> <x> <y>... real clicks (XTest, as xdotool makes them) at the points, each
+//                             press and release together, <gap> between clicks
 //   stamp <prefix>            copies standard input to standard output and appends " @US" to
 //                             every line that starts with the prefix, when it arrives
 //   count <seconds> <pid>     requests and replies (round trips) of the process's connections
@@ -28,6 +31,7 @@
 #include <time.h>
 #include <unistd.h>
 #include <xcb/damage.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -270,9 +274,11 @@ int Activate(int argc, char** argv) {
     if (!x.HasWindowManager()) {
         // The polling Watcher takes the window with the input focus for the foreground.
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+        const std::int64_t sent = NowUs();
         xcb_configure_window(x.c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
         xcb_set_input_focus(x.c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
         std::free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+        Say("sent " + std::to_string(sent));
         Say("active " + std::to_string(NowUs()));
         return 0;
     }
@@ -288,6 +294,7 @@ int Activate(int argc, char** argv) {
     message.window = window;
     message.type = active;
     message.data.data32[0] = 2;  // from a pager
+    const std::int64_t sent = NowUs();
     xcb_send_event(x.c, 0, x.root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
@@ -299,12 +306,30 @@ int Activate(int argc, char** argv) {
         const std::int64_t now = NowUs();
         auto* e = reinterpret_cast<xcb_property_notify_event_t*>(event.get());
         if (e->atom == active && x.Card32(x.root, active, 0) == window) {
+            Say("sent " + std::to_string(sent));
             Say("active " + std::to_string(now));
             return 0;
         }
     }
     Say("timeout");
     return 1;
+}
+
+int Click(int argc, char** argv) {
+    if (argc < 3) return 2;
+    Display x;
+    const int gapMs = std::atoi(argv[0]);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const auto px = static_cast<std::int16_t>(std::atoi(argv[i]));
+        const auto py = static_cast<std::int16_t>(std::atoi(argv[i + 1]));
+        xcb_test_fake_input(x.c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x.root, px, py, 0);
+        xcb_test_fake_input(x.c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(x.c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        // A round trip: the click is in the server before the next one or the pause.
+        std::free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+        if (gapMs > 0) usleep(static_cast<useconds_t>(gapMs) * 1000);
+    }
+    return 0;
 }
 
 int Stamp(int argc, char** argv) {
@@ -321,7 +346,8 @@ int Stamp(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s launch|close|activate|stamp|count|watch ...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s launch|close|activate|click|stamp|count|watch ...\n",
+                     argv[0]);
         return 2;
     }
     const std::string command = argv[1];
@@ -331,6 +357,7 @@ int main(int argc, char** argv) {
     if (command == "close") return xprobe::Close(argc, argv);
     if (command == "activate") return xprobe::Activate(argc, argv);
     if (command == "stamp") return xprobe::Stamp(argc, argv);
+    if (command == "click") return xprobe::Click(argc, argv);
     if (command == "count") return xprobe::Count(argc, argv);
     if (command == "watch") return xprobe::Watch(argc, argv);
     std::fprintf(stderr, "xprobe: unknown command %s\n", command.c_str());

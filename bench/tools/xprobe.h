@@ -38,6 +38,7 @@ struct Display {
 int Launch(int argc, char** argv);
 int Close(int argc, char** argv);
 int Activate(int argc, char** argv);
+int Click(int argc, char** argv);
 int Stamp(int argc, char** argv);
 int Count(int argc, char** argv);
 int Watch(int argc, char** argv);
