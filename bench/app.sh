@@ -36,7 +36,10 @@ launch() {
     (cd "$work/$name" && exec "$XPROBE" launch "./$name" "$@" >"$LAUNCH" 2>"$work/$name.log") &
     LAUNCHER=$!
     wait_line "$LAUNCH" '^(paint|timeout|exit)' 40 || true
-    grep -q '^paint' "$LAUNCH" || { echo "$name did not show a window: $(cat "$work/$name.log")" >&2; exit 1; }
+    grep -q "^paint" "$LAUNCH" || {
+        echo "$name did not show a window: $(tr "\n" " " <"$LAUNCH") $(tail -n3 "$work/$name.log")" >&2
+        exit 1
+    }
     PID=$(awk '$1 == "pid" {print $2}' "$LAUNCH")
     WINDOW=$(awk '$1 == "window" {print $2}' "$LAUNCH")
 }
@@ -71,6 +74,10 @@ for ((i = 0; i < runs; i++)); do
         awk '$1 == "map" {print $2}' "$LAUNCH" >>"$work/$name.map"
         awk '$1 == "paint" {print $2}' "$LAUNCH" >>"$work/$name.paint"
         sleep 1
+        [[ -r /proc/$PID/status ]] || {
+            echo "$name ended by itself: $(tr '\n' ' ' <"$LAUNCH") $(tail -n3 "$work/$name.log")" >&2
+            exit 1
+        }
         awk '/^VmRSS/ {print $2 / 1024}' "/proc/$PID/status" >>"$work/$name.rss"
         close_launched >>"$work/$name.close"
         sleep 0.3
