@@ -83,16 +83,20 @@ def main():
         if not press(tab):
             problems.append(f"page tab {tab_name} has no action to show it")
             continue
-        time.sleep(1.0)  # the page is built and laid out when first shown
-        found = []
-        walk(app, found)
-        for node, role in found:
-            if role in BUTTON_ROLES:
-                names.setdefault(id_of(node), node.name)
-        shown = set(names.values())
-        for name in expected:
-            if name not in shown:
-                problems.append(f"tab {tab_name}: no button named {name!r}")
+        # The page's buttons are made when it is first shown; a busy machine may take a while.
+        deadline = time.time() + 20
+        while True:
+            time.sleep(0.5)
+            found = []
+            walk(app, found)
+            for node, role in found:
+                if role in BUTTON_ROLES:
+                    names[id_of(node)] = node.name
+            missing = [n for n in expected if n not in set(names.values())]
+            if not missing or time.time() > deadline:
+                break
+        for name in missing:
+            problems.append(f"tab {tab_name}: no button named {name!r}")
     unnamed = sum(1 for name in names.values() if not name.strip())
     if unnamed:
         problems.append(f"{unnamed} button(s) without a name")

@@ -48,7 +48,7 @@ start_in() {  # <settings text or ""> -> starts Kazelo in a fresh folder
     mkdir -p "$dir"
     [[ -z $1 ]] || printf '%b' "$1" >"$dir/kazelo.ini"
     kazelo_start "$exe" "$dir" || exit 1
-    sleep 1.2  # past the window's own checks of its place
+    sleep 2.8  # past the window's own checks of its place (the last 2.5 s after showing)
 }
 
 # No saved place, three times, with two busy loops competing for the processors: the frame may
@@ -88,7 +88,7 @@ if [[ $DESKTOP_WM != none ]]; then
         kazelo_close
         check "saved place 700,40 written back, run $i" "700 40" "$(saved_place "$dir")"
         kazelo_start "$exe" "$dir" || exit 1
-        sleep 1.2
+        sleep 2.8
     done
     kazelo_close
 fi
