@@ -1,9 +1,10 @@
 #pragma once
 // For driving Kazelo from outside (end-to-end tests, the demonstration): when the environment
 // variable KAZELO_WIDGET_MAP names a file, the window writes there, once shown, one line per
-// named control (rewritten while it changes): "name left top width height" relative to the window's
-// client area, and for every page selector "PageControlN.I ..."; and the status line's text as
-// "#text StatusBar1Panel <UTF-8 in hex>".
+// named control (rewritten when it changes: the window is resized or a page shown; pages are
+// built when first shown): "name left top width height" relative to the window's client area,
+// and for every page selector "PageControlN.I ..."; and the status line's text (rewritten when
+// the status line is painted anew) as "#text StatusBar1Panel <UTF-8 in hex>".
 class QWidget;
 
 namespace kazelo {

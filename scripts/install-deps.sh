@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   qt6-base-dev libgl-dev
   libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
+  # the bench's ruler on the X server (damage, record, X-Resource)
+  libxcb-damage0-dev libxcb-record0-dev libxcb-res0-dev
   libgtest-dev
   # the Wayland backend: client library, protocol files and their scanner, Qt's wayland platform
   libwayland-dev wayland-protocols plasma-wayland-protocols qt6-wayland qt6-wayland-dev
@@ -20,6 +22,8 @@ packages=(
   fonts-ipafont-gothic
   # headless Wayland compositors for the end-to-end tests, FeatherPad's wayland platform, keys
   sway weston xwayland kwin-wayland qtwayland5 wtype
+  # accessibility check: an AT-SPI client on a private D-Bus session
+  python3-pyatspi at-spi2-core dbus-daemon
   # pictogram drafts and the help page check
   unicode-data fonts-symbola libxml2-utils desktop-file-utils dpkg-dev
 )

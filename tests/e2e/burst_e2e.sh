@@ -120,7 +120,8 @@ check_editor "a stopped target gets both texts once, in order"
 target_editor
 xdotool keydown shift
 click_run 0 1 "${names[52]}"
-sleep 0.5
+# Let go only once the delivery has ended (it puts the held key back after its chord).
+sleep 1.5
 xdotool keyup shift
 expect "${names[52]}"
 target_editor
