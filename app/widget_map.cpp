@@ -58,12 +58,13 @@ class MapWriter : public QObject {
     MapWriter(QWidget* window, QString path) : QObject(window), window_(window), path_(path) {
         timer_.setInterval(100);
         connect(&timer_, &QTimer::timeout, this, [this] {
+            if (status_ != nullptr) lookedAtStatus_ = status_->text();
             if (!WriteMap(window_, path_, last_)) timer_.stop();
         });
         for (PageControl* pages : window->findChildren<PageControl*>())
             connect(pages, &PageControl::currentChanged, this, [this] { timer_.start(); });
         window->installEventFilter(this);
-        // A new status text repaints the status line.
+        // A new status text repaints the status line (which other changes repaint too).
         status_ = window->findChild<QLabel*>(QStringLiteral("StatusBar1Panel"));
         if (status_ != nullptr) status_->installEventFilter(this);
         timer_.start();
@@ -72,7 +73,10 @@ class MapWriter : public QObject {
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (object == status_) {
-            if (event->type() == QEvent::Paint && !timer_.isActive()) timer_.start();
+            if (event->type() == QEvent::Paint && !timer_.isActive() &&
+                status_->text() != lookedAtStatus_) {
+                timer_.start();
+            }
         } else if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
             timer_.start();
         }
@@ -82,6 +86,7 @@ class MapWriter : public QObject {
   private:
     QWidget* window_;
     QLabel* status_ = nullptr;
+    QString lookedAtStatus_;  // the status text at the last look
     QString path_;
     QString last_;
     QTimer timer_;

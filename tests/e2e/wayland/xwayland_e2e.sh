@@ -117,8 +117,9 @@ QT_QPA_PLATFORM=xcb featherpad --standalone "$work/x11.txt" >"$WL_DIR/featherpad
 wl_own $!
 editor=$(timeout 30 xdotool search --sync --onlyvisible --name 'x11\.txt' | head -n1)
 [[ -n $editor ]] || { echo "FAIL FeatherPad shows no X11 window"; exit 1; }
-# On sway the first click on an X11 window only gives it the focus.
-[[ $compositor == sway ]] && kazelo_click PageControl1.0
+# The first click on an X11 window may only give it the focus.
+kazelo_click PageControl1.0
+sleep 0.3
 use_x11 "$editor"
 await_status "the X11 editor is the target" "$(title "$editor")"
 
