@@ -92,17 +92,23 @@ if [[ -n $kazelo ]]; then pass "Kazelo runs on XWayland"; else
 fi
 wl_wait 100 test -s "$KAZELO_MAP" || { echo "FAIL no widget map"; exit 1; }
 if [[ $compositor == weston ]]; then
-    # Dragged by its title bar, as weston keeps X11 windows where it placed them.
+    # Dragged by its title bar, as weston keeps X11 windows where it placed them; again if a
+    # drag did not take (weston starts a move only once the press has reached it).
+    for ((try = 0; try < 5; try++)); do
+        read -r x y <<<"$(origin "$kazelo")"
+        ((x < 700)) || break
+        (
+            export DISPLAY=$WL_HOST_DISPLAY
+            xdotool mousemove $((x + 60)) $((y - 12)) sleep 0.3 mousedown 1 sleep 0.3
+            for step in 20 100 200 300 400 500 600 700 $((800 - x)); do
+                xdotool mousemove $((x + 60 + step)) $((y - 11)) sleep 0.05
+            done
+            xdotool sleep 0.2 mouseup 1
+        )
+        sleep 0.5
+    done
     read -r x y <<<"$(origin "$kazelo")"
-    (
-        export DISPLAY=$WL_HOST_DISPLAY
-        xdotool mousemove $((x + 60)) $((y - 12)) sleep 0.2 mousedown 1 sleep 0.2
-        for step in 100 200 300 400 500 600 700 $((800 - x)); do
-            xdotool mousemove $((x + 60 + step)) $((y - 11)) sleep 0.05
-        done
-        xdotool sleep 0.2 mouseup 1
-    )
-    sleep 0.5
+    ((x >= 700)) || { echo "FAIL Kazelo could not be moved clear of the editor"; exit 1; }
 fi
 kazelo_click() {
     local line ox oy left top width height
