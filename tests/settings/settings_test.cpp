@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <optional>
@@ -163,9 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Something that exists but is no readable file reads like an empty file.
 TEST(ReadSettingsTest, UnreadableEntryGivesDefaults) {
     TempFolder folder;
-    ::mkdir(folder.Path("dir.ini").c_str(), 0755);
+    std::filesystem::create_directory(folder.Path("dir.ini"));
+#ifdef _WIN32
+    for (const char* name : {"dir.ini"}) {
+#else
     ::mkfifo(folder.Path("pipe.ini").c_str(), 0644);
     for (const char* name : {"dir.ini", "pipe.ini"}) {
+#endif
         RecordingSink sink;
         ReadSettings(folder.Path(name), sink);
         EXPECT_EQ(sink.calls, DEFAULTS) << name;
@@ -255,7 +261,7 @@ std::string WriteError(const std::string& path, const SavedSettings& values) {
 
 TEST(WriteSettingsTest, RefusedPathsReportThePath) {
     TempFolder folder;
-    ::mkdir(folder.Path("dir.ini").c_str(), 0755);
+    std::filesystem::create_directory(folder.Path("dir.ini"));
     WriteBytes(folder.Path("plain"), "x");
     for (const std::string& path : {folder.Path("dir.ini"), folder.Path("plain") + "/k.ini"}) {
         EXPECT_EQ(WriteError(path, {}), path + " に書き込めません");
@@ -264,6 +270,9 @@ TEST(WriteSettingsTest, RefusedPathsReportThePath) {
     EXPECT_EQ(ReadBytes(folder.Path("plain")), "x");
 }
 
+#ifndef _WIN32
+// File modes and size limits are POSIX's; on Windows the refused paths above cover the
+// refusal.
 TEST(WriteSettingsTest, ReadOnlyFileAndFolder) {
     if (RunningAsRoot()) GTEST_SKIP() << "root ignores file permissions";
     TempFolder folder;
@@ -312,6 +321,7 @@ TEST(WriteSettingsTest, FailurePartWayKeepsEarlierKeys) {
     EXPECT_EQ(ReadBytes(path), expected);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"kazelo.ini"});
 }
+#endif
 
 struct PathCase {
     std::string executable;
