@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "delivery/paste_frame.h"
 #include "delivery/platform.h"
 #include "delivery/watcher.h"
 #include "settings/kazelo_settings.h"
@@ -25,7 +26,7 @@ class PageControl;
 // 0 off, anything else on: the key labels of the access-key links and their buttons' look.
 extern int EasyFocus;
 
-class TForm1 : public QWidget, public WatcherView, public SettingsSink {
+class TForm1 : public QWidget, public WatcherView, public SettingsSink, public PasteReport {
     Q_OBJECT
   public:
     // Builds every control in its design state. FormCreat runs separately (Create), as the
@@ -60,6 +61,12 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink {
     WindowId OwnWindow() override { return ownWindow_.load(); }
     void PostStatusText(const std::string& cp932) override;
     void PostFallBackToAuto() override;
+
+    // PasteReport (GUI thread, after a delivery).
+    void ShowError(const std::string& utf8) override;
+    void ShowNote(const std::string& utf8) override;
+    // True while a click's delivery runs or waits.
+    bool Delivering() const { return frame_ && frame_->Busy(); }
 
     // SettingsSink (ReadSettings in FormCreat).
     void ApplyLeft(int left) override;
@@ -112,11 +119,15 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink {
     void ConnectClick(QToolButton* button, void (TForm1::*handler)(QObject*));
     void ColourPreviews();
     void RememberOwnWindow();
+    void FinishDeliveries();
+    // Longest wait at exit for the clicks already made (each delivery is bounded by ~2 s).
+    static constexpr int kFinishBoundMs = 5000;
     void KeepPlace();
 
     DeliveryBackend& backend_;
     std::string settingsPath_;
     std::unique_ptr<THdlkansiThread> watcher_;
+    std::unique_ptr<PasteFrame> frame_;  // after watcher_: it holds pauses of the Watcher
     std::atomic<WindowId> ownWindow_{0};
     std::atomic<bool> destroying_{false};
     bool destroyed_ = false;

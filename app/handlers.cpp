@@ -21,10 +21,16 @@
 namespace kazelo {
 
 void TForm1::Deliver(const std::function<std::string()>& compose) {
-    if (!watcher_) return;  // FormCreat never got as far as starting it
-    PasteFrame frame{*watcher_, backend_.Clipboard(), backend_.Input(),
-                     [this] { return OwnWindow(); }};
-    frame.Run(compose);
+    if (!frame_) return;  // FormCreat never got as far as starting the Watcher
+    frame_->Click(compose);
+}
+
+void TForm1::ShowError(const std::string& utf8) {
+    ShowErrorBox(this, QString::fromStdString(utf8));
+}
+
+void TForm1::ShowNote(const std::string& utf8) {
+    StatusPanel->setText(QString::fromStdString(utf8));
 }
 
 void TForm1::OnClickEmoji(QObject* sender) {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QToolButton>
 #include <algorithm>
@@ -32,6 +34,8 @@ void TForm1::FormCreat() {
     TargetWindow.store(static_cast<WindowId>(winId()));  // creates the native window
     RememberOwnWindow();
     watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
+    frame_ = std::make_unique<PasteFrame>(*watcher_, backend_, [this] { return OwnWindow(); },
+                                          *this);
     BuildTagTexts();
     ReadSettings(settingsPath_, *this);
     ColourPreviews();
@@ -41,7 +45,9 @@ void TForm1::FormCreat() {
 // The Watcher's requests arriving while the window is being destroyed are dropped; it never
 // waits for them, so waiting for its end cannot block.
 void TForm1::FormDestroy() {
+    FinishDeliveries();
     destroying_.store(true);
+    frame_.reset();
     if (watcher_) {
         if (watcher_->Suspended()) watcher_->Resume();
         watcher_->Terminate();
@@ -50,6 +56,18 @@ void TForm1::FormDestroy() {
         watcher_.reset();
     }
     WriteSettings(settingsPath_, CurrentSettings());
+}
+
+// The clicks already made are delivered before Kazelo goes: a target that asked for the
+// clipboard must get its answer (a program whose request the owner leaves unanswered may fail
+// badly), and each delivery is bounded, so this wait is too.
+void TForm1::FinishDeliveries() {
+    if (!frame_) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (frame_->Busy() && waited.elapsed() < kFinishBoundMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 void TForm1::PostStatusText(const std::string& cp932) {

@@ -1,5 +1,9 @@
 #include "app/null_backend.h"
 
+#include <utility>
+
+#include "delivery/qt/qt_backend.h"
+
 namespace kazelo {
 namespace {
 
@@ -11,23 +15,35 @@ class NullSource : public WindowSource {
 
 class NullBackend : public DeliveryBackend, InputTarget, ClipboardWriter {
   public:
+    explicit NullBackend(std::unique_ptr<Scheduler> timers) : timers_(std::move(timers)) {}
     std::unique_ptr<WindowSource> NewWindowSource() override {
         return std::make_unique<NullSource>();
     }
     InputTarget& Input() override { return *this; }
     ClipboardWriter& Clipboard() override { return *this; }
+    Scheduler& Timers() override { return *timers_; }
 
   private:
     void ActivateTarget(WindowId, WindowId) override {}
-    void SendKey(Key, bool) override {}
+    bool TargetHasFocus(WindowId) override { return true; }
+    void ReleaseModifiers() override {}
+    void SendKey(Key key, bool down) override {
+        if (key == Key::V && down) ++fetches_;  // as if the target read the text at once
+    }
+    void RestoreModifiers() override {}
     void ReleaseTarget() override {}
     void SetText(const std::string&) override {}
+    bool Owned() override { return true; }
+    int Fetches() override { return fetches_; }
+
+    int fetches_ = 0;
+    std::unique_ptr<Scheduler> timers_;
 };
 
 }  // namespace
 
 std::unique_ptr<DeliveryBackend> MakeNullBackend() {
-    return std::make_unique<NullBackend>();
+    return std::make_unique<NullBackend>(NewQtTimers());
 }
 
 }  // namespace kazelo

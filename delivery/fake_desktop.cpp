@@ -1,5 +1,6 @@
 #include "fake_desktop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -52,16 +53,37 @@ class FakeDesktop::FakeInput : public InputTarget {
   public:
     explicit FakeInput(FakeDesktop& desktop) : desktop_(desktop) {}
 
-    void ActivateTarget(WindowId target, WindowId own) override {
+    void ActivateTarget(WindowId target, WindowId own) override;
+
+    bool TargetHasFocus(WindowId target) override {
         std::lock_guard lock(desktop_.mutex_);
-        desktop_.Record("activate " + std::to_string(target) + " " + std::to_string(own));
-        if (desktop_.titles_.count(target) != 0) desktop_.foreground_ = target;
+        return target != 0 && desktop_.foreground_ == target;
     }
 
+    void ReleaseModifiers() override {
+        std::lock_guard lock(desktop_.mutex_);
+        desktop_.Record("modifiers release");
+        desktop_.modifiersReleased_ = true;
+    }
+
+    void RestoreModifiers() override {
+        std::lock_guard lock(desktop_.mutex_);
+        desktop_.Record("modifiers restore");
+        desktop_.modifiersReleased_ = false;
+    }
+
+    // Ctrl+V makes the foreground window read the clipboard, unless another modifier is down
+    // (the target then sees another chord and pastes nothing).
     void SendKey(Key key, bool down) override {
         std::lock_guard lock(desktop_.mutex_);
         desktop_.Record(std::string("key ") + (key == Key::Control ? "Control" : "V") +
                         (down ? " down" : " up"));
+        if (key == Key::Control) desktop_.controlDown_ = down;
+        const bool otherModifiers = desktop_.modifiersHeld_ && !desktop_.modifiersReleased_;
+        if (key == Key::V && down && desktop_.controlDown_ && !otherModifiers &&
+            desktop_.foreground_ != 0) {
+            desktop_.Paste(desktop_.foreground_);
+        }
     }
 
     void ReleaseTarget() override {
@@ -85,15 +107,74 @@ class FakeDesktop::FakeClipboard : public ClipboardWriter {
         }
         desktop_.Record("clipboard " + Hex(cp932));
         desktop_.clipboard_ = cp932;
+        desktop_.clipboardOwned_ = true;
+    }
+
+    bool Owned() override {
+        std::lock_guard lock(desktop_.mutex_);
+        return desktop_.clipboardOwned_;
+    }
+
+    int Fetches() override {
+        std::lock_guard lock(desktop_.mutex_);
+        return desktop_.fetches_;
     }
 
   private:
     FakeDesktop& desktop_;
 };
 
+// Virtual time: steps run in the order of their due time (then of their scheduling), only
+// inside RunTimers, on the test's thread.
+class FakeDesktop::FakeTimers : public Scheduler {
+  public:
+    void After(int ms, std::function<void()> step) override {
+        due_.emplace(std::make_pair(now_ + ms, seq_++), std::move(step));
+    }
+    std::int64_t NowMs() override { return now_; }
+
+    void Run(int ms) {
+        const std::int64_t end = now_ + ms;
+        while (!due_.empty() && due_.begin()->first.first <= end) {
+            auto first = due_.begin();
+            now_ = std::max(now_, first->first.first);
+            auto step = std::move(first->second);
+            due_.erase(first);
+            step();
+        }
+        now_ = end;
+    }
+
+  private:
+    std::int64_t now_ = 0;
+    std::uint64_t seq_ = 0;
+    std::map<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> due_;
+};
+
+void FakeDesktop::FakeInput::ActivateTarget(WindowId target, WindowId own) {
+    int delay = 0;
+    {
+        std::lock_guard lock(desktop_.mutex_);
+        desktop_.Record("activate " + std::to_string(target) + " " + std::to_string(own));
+        if (desktop_.titles_.count(target) == 0) return;
+        auto it = desktop_.activationDelay_.find(target);
+        if (it != desktop_.activationDelay_.end()) delay = it->second;
+        if (delay == 0) {
+            desktop_.foreground_ = target;
+            return;
+        }
+    }
+    if (delay < 0) return;
+    desktop_.timers_->After(delay, [this, target] {
+        std::lock_guard lock(desktop_.mutex_);
+        if (desktop_.titles_.count(target) != 0) desktop_.foreground_ = target;
+    });
+}
+
 FakeDesktop::FakeDesktop()
     : input_(std::make_unique<FakeInput>(*this)),
-      clipboardWriter_(std::make_unique<FakeClipboard>(*this)) {}
+      clipboardWriter_(std::make_unique<FakeClipboard>(*this)),
+      timers_(std::make_unique<FakeTimers>()) {}
 
 FakeDesktop::~FakeDesktop() = default;
 
@@ -130,6 +211,56 @@ void FakeDesktop::SetClipboardBusy(bool busy) {
     clipboardBusy_ = busy;
 }
 
+void FakeDesktop::Paste(WindowId window) {
+    if (stopped_.count(window) != 0) {
+        ++pendingPastes_[window];
+        return;
+    }
+    if (clipboardOwned_) ++fetches_;
+    pasted_[window].push_back(clipboard_);
+    Record("paste " + std::to_string(window) + " " + Hex(clipboard_));
+}
+
+void FakeDesktop::StealClipboard(std::string cp932) {
+    std::lock_guard lock(mutex_);
+    clipboard_ = std::move(cp932);
+    clipboardOwned_ = false;
+}
+
+void FakeDesktop::SetActivationDelay(WindowId window, int ms) {
+    std::lock_guard lock(mutex_);
+    activationDelay_[window] = ms;
+}
+
+void FakeDesktop::SetStopped(WindowId window, bool stopped) {
+    std::lock_guard lock(mutex_);
+    if (stopped) {
+        stopped_.insert(window);
+        return;
+    }
+    stopped_.erase(window);
+    for (int n = std::exchange(pendingPastes_[window], 0); n > 0; --n) Paste(window);
+}
+
+void FakeDesktop::SetHeldModifiers(bool held) {
+    std::lock_guard lock(mutex_);
+    modifiersHeld_ = held;
+}
+
+std::vector<std::string> FakeDesktop::Pasted(WindowId window) const {
+    std::lock_guard lock(mutex_);
+    auto it = pasted_.find(window);
+    return it == pasted_.end() ? std::vector<std::string>{} : it->second;
+}
+
+void FakeDesktop::RunTimers(int ms) {
+    timers_->Run(ms);
+}
+
+std::int64_t FakeDesktop::VirtualNow() const {
+    return timers_->NowMs();
+}
+
 std::string FakeDesktop::ClipboardBytes() const {
     std::lock_guard lock(mutex_);
     return clipboard_;
@@ -155,6 +286,10 @@ InputTarget& FakeDesktop::Input() {
 
 ClipboardWriter& FakeDesktop::Clipboard() {
     return *clipboardWriter_;
+}
+
+Scheduler& FakeDesktop::Timers() {
+    return *timers_;
 }
 
 }  // namespace kazelo

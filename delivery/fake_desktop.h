@@ -1,8 +1,13 @@
 #pragma once
 // A simulated desktop for tests: windows with CP932 titles, a foreground window, a clipboard that
-// can be held busy, and a log of every call made through it, in order and with the time.
+// can be held busy or taken by another program, targets that read the clipboard on Ctrl+V (or
+// later, when stopped), a virtual clock for the paste frame's timers, and a log of every call
+// made through it, in order and with the time.
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,34 +32,61 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void CloseWindow(WindowId);          // title reads empty afterwards
     void SetForeground(WindowId);        // 0 = none
     void SetClipboardBusy(bool busy);    // SetText then throws the clipboard error
-    std::string ClipboardBytes() const;  // last text set (CP932 bytes)
+    std::string ClipboardBytes() const;  // the clipboard's text now (CP932 bytes)
+    // Another program takes the clipboard with `cp932`: Kazelo no longer owns it.
+    void StealClipboard(std::string cp932);
+    // Activation of `window` takes effect `ms` later (virtual time); -1: it never does.
+    void SetActivationDelay(WindowId window, int ms);
+    // A stopped window reads nothing; on resume it reads once for each Ctrl+V it was sent.
+    void SetStopped(WindowId window, bool stopped);
+    // The user holds modifier keys; the delivery must let go of them for its chord.
+    void SetHeldModifiers(bool held);
+    // What each window pasted, in order (CP932 bytes).
+    std::vector<std::string> Pasted(WindowId window) const;
+    // Runs the paste frame's timers until `ms` of virtual time have passed.
+    void RunTimers(int ms);
+    std::int64_t VirtualNow() const;
     std::vector<Call> Log() const;       // every call, in order, with time
     void ClearLog();
     // Log entry texts: "foreground" , "title <id>", "activate <target> <own>",
     // "key Control down", "key V down", "key V up", "key Control up", "release",
-    // "clipboard <hex bytes, lower case, no spaces>", "clipboard busy"
+    // "clipboard <hex bytes, lower case, no spaces>", "clipboard busy",
+    // "modifiers release", "modifiers restore", "paste <window> <hex bytes>"
     // Window sources read titles cut as the real ones are (at most 34 bytes, whole characters).
     // Activating an existing window also makes it the foreground window, as on a real desktop.
     std::unique_ptr<WindowSource> NewWindowSource() override;
     InputTarget& Input() override;
     ClipboardWriter& Clipboard() override;
+    Scheduler& Timers() override;
 
   private:
     class Source;
     class FakeInput;
     class FakeClipboard;
+    class FakeTimers;
 
     void Record(std::string what);  // with mutex_ held
+    void Paste(WindowId window);    // with mutex_ held: `window` reads the clipboard
 
     mutable std::mutex mutex_;
     std::map<WindowId, std::string> titles_;
     WindowId nextId_ = 0x400001;
     WindowId foreground_ = 0;
     bool clipboardBusy_ = false;
+    bool clipboardOwned_ = false;
+    int fetches_ = 0;
     std::string clipboard_;
+    std::map<WindowId, int> activationDelay_;
+    std::set<WindowId> stopped_;
+    std::map<WindowId, int> pendingPastes_;  // of stopped windows
+    std::map<WindowId, std::vector<std::string>> pasted_;
+    bool controlDown_ = false;
+    bool modifiersHeld_ = false;
+    bool modifiersReleased_ = false;
     std::vector<Call> log_;
     std::unique_ptr<FakeInput> input_;
     std::unique_ptr<FakeClipboard> clipboardWriter_;
+    std::unique_ptr<FakeTimers> timers_;
 };
 
 }  // namespace kazelo

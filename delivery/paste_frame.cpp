@@ -1,8 +1,8 @@
 #include "paste_frame.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
+
+#include "texts/kazelo_error.h"
 
 namespace kazelo {
 
@@ -10,41 +10,153 @@ std::uint32_t OwnThreadId = 0;
 std::uint32_t TargetThreadId = 0;
 
 namespace {
-
-// Runs a function when the scope is left, also by an exception.
-template <class F>
-class OnExit {
-  public:
-    explicit OnExit(F f) : f_(std::move(f)) {}
-    ~OnExit() { f_(); }
-    OnExit(const OnExit&) = delete;
-    OnExit& operator=(const OnExit&) = delete;
-
-  private:
-    F f_;
-};
-
+constexpr char kClipboardError[] = "クリップボードを開くことができません";
 }  // namespace
 
-void PasteToTarget(InputTarget& input, WindowId ownWindow) {
-    // One read: the Watcher is paused, so this is the target for the whole delivery.
-    input.ActivateTarget(TargetWindow.load(), ownWindow);
-    OnExit release([&] { input.ReleaseTarget(); });
-    input.SendKey(Key::Control, true);
-    input.SendKey(Key::V, true);
-    // The keys stay down long enough for slow targets to see the chord.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    input.SendKey(Key::V, false);
-    input.SendKey(Key::Control, false);
+// The delivery in progress.
+struct PasteFrame::Run {
+    std::string text;
+    WindowId target = 0;
+    WindowId own = 0;
+    bool activated = false;     // ReleaseTarget is due
+    std::int64_t deadline = 0;  // of the current wait
+    int fetchesBefore = 0;      // the clipboard's reads before the keys went
+};
+
+PasteFrame::PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
+                       std::function<WindowId()> ownWindow, PasteReport& report,
+                       PasteTiming timing)
+    : watcher_(watcher),
+      clipboard_(backend.Clipboard()),
+      input_(backend.Input()),
+      timers_(backend.Timers()),
+      ownWindow_(std::move(ownWindow)),
+      report_(report),
+      timing_(timing),
+      alive_(std::make_shared<bool>(true)) {}
+
+PasteFrame::~PasteFrame() {
+    *alive_ = false;
+    // Every click still holds its pause of the Watcher.
+    if (run_) {
+        if (run_->activated) input_.ReleaseTarget();
+        watcher_.Resume();
+    }
+    for (std::size_t i = 0; i < queue_.size(); ++i) watcher_.Resume();
 }
 
-void PasteFrame::Run(const std::function<std::string()>& compose) {
-    watcher.Suspend();
-    // The Watcher must never stay paused after a click, whatever fails in between.
-    OnExit resume([this] { watcher.Resume(); });
-    const std::string text = compose();
-    clipboard.SetText(text);
-    PasteToTarget(input, ownWindow());
+bool PasteFrame::Busy() const {
+    return run_ != nullptr || !queue_.empty();
+}
+
+void PasteFrame::Click(const std::function<std::string()>& compose) {
+    // First, before the inputs are read: the target cannot change from here to the last key.
+    watcher_.Suspend();
+    std::string text;
+    try {
+        text = compose();
+    } catch (...) {
+        watcher_.Resume();
+        throw;
+    }
+    queue_.push_back(std::move(text));
+    // Started from the event loop rather than inside the click handler, so that the toolkit
+    // has sent what the click made it send (its own activation request) before ours goes.
+    if (!run_ && queue_.size() == 1) {
+        Step(0, [this] { StartNext(); });
+    }
+}
+
+template <class F>
+void PasteFrame::Step(int ms, F&& step) {
+    timers_.After(ms, [alive = std::weak_ptr<bool>(alive_), step = std::forward<F>(step)] {
+        if (auto flag = alive.lock(); flag && *flag) step();
+    });
+}
+
+void PasteFrame::StartNext() {
+    if (run_ || queue_.empty()) return;
+    run_ = std::make_unique<Run>();
+    run_->text = std::move(queue_.front());
+    queue_.pop_front();
+    try {
+        clipboard_.SetText(run_->text);
+    } catch (const KazeloError& error) {
+        Finish(error.what(), {});
+        return;
+    }
+    Activate();
+}
+
+void PasteFrame::Activate() {
+    // One read: the Watcher is paused, so this is the target for the whole delivery.
+    run_->target = TargetWindow.load();
+    run_->own = ownWindow_();
+    input_.ActivateTarget(run_->target, run_->own);
+    run_->activated = true;
+    run_->deadline = timers_.NowMs() + timing_.focusBound;
+    WaitForFocus();
+}
+
+// Keys typed before the target holds the focus would land in whatever window still has it,
+// Kazelo's own above all: wait for the focus, and type nothing if it never comes. Without a
+// target (Kazelo's own window stands for none) the keys go to Kazelo itself, as they always did.
+void PasteFrame::WaitForFocus() {
+    if (run_->target == run_->own || input_.TargetHasFocus(run_->target)) {
+        PressKeys();
+    } else if (timers_.NowMs() >= run_->deadline) {
+        Finish({}, kNoFocusNote);
+    } else {
+        Step(timing_.poll, [this] { WaitForFocus(); });
+    }
+}
+
+void PasteFrame::PressKeys() {
+    // Another program may have taken the clipboard since it was set: Ctrl+V would paste its text.
+    if (!clipboard_.Owned()) {
+        Finish(kClipboardError, {});
+        return;
+    }
+    run_->fetchesBefore = clipboard_.Fetches();
+    input_.ReleaseModifiers();
+    input_.SendKey(Key::Control, true);
+    input_.SendKey(Key::V, true);
+    run_->deadline = timers_.NowMs() + timing_.fetchBound;
+    // The keys stay down long enough for slow targets to see the chord; meanwhile the event
+    // loop answers the target's request for the text.
+    Step(timing_.hold, [this] { ReleaseKeys(); });
+}
+
+void PasteFrame::ReleaseKeys() {
+    input_.SendKey(Key::V, false);
+    input_.SendKey(Key::Control, false);
+    input_.RestoreModifiers();
+    WaitForFetch();
+}
+
+// The clipboard keeps this text until the target has read it, or until the bound: only then may
+// the next click replace it, or Kazelo end. Nobody reads a paste into Kazelo's own window.
+void PasteFrame::WaitForFetch() {
+    if (run_->target == run_->own || clipboard_.Fetches() > run_->fetchesBefore) {
+        Finish({}, {});
+    } else if (timers_.NowMs() >= run_->deadline) {
+        // Not read, and no longer ours: the target pasted another program's text.
+        Finish(clipboard_.Owned() ? std::string() : std::string(kClipboardError), {});
+    } else {
+        Step(timing_.poll, [this] { WaitForFetch(); });
+    }
+}
+
+void PasteFrame::Finish(std::string error, std::string note) {
+    if (run_->activated) input_.ReleaseTarget();
+    run_.reset();
+    // The Watcher must never stay paused after a click, whatever failed in between.
+    watcher_.Resume();
+    std::weak_ptr<bool> alive = alive_;
+    if (!error.empty()) report_.ShowError(error);  // may run a nested event loop
+    if (alive.expired()) return;
+    if (!note.empty()) report_.ShowNote(note);
+    if (!queue_.empty()) Step(0, [this] { StartNext(); });
 }
 
 }  // namespace kazelo

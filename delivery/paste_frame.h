@@ -1,8 +1,16 @@
 #pragma once
 // The road of every insertion: suspend the Watcher, compose, clipboard, Ctrl+V into the
-// target, resume the Watcher (also when a step throws).
+// target, resume the Watcher (also when a step fails).
+//
+// A delivery is a chain of short steps on the GUI thread, driven by the Scheduler, never a
+// blocking sleep: the target asks Kazelo for the clipboard's text while V is held, and the GUI
+// thread must be free to answer. Deliveries never overlap: a click that comes during one is
+// composed at once (with what the controls show at the click) and queued; the queue runs in the
+// order of the clicks, each text only after the one before has been taken by its target.
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform.h"
@@ -17,17 +25,68 @@ namespace kazelo {
 extern std::uint32_t OwnThreadId;
 extern std::uint32_t TargetThreadId;
 
-// ActivateTarget(TargetWindow), Ctrl down, V down, 100 ms, V up, Ctrl up, ReleaseTarget.
-void PasteToTarget(InputTarget& input, WindowId ownWindow);
+// What a delivery tells the user. Both run on the GUI thread after the delivery has ended.
+class PasteReport {
+  public:
+    virtual ~PasteReport() = default;
+    virtual void ShowError(const std::string& utf8) = 0;  // the error box
+    // The target did not take the focus, so no key was sent (UTF-8, for the status line).
+    virtual void ShowNote(const std::string& utf8) = 0;
+};
 
-struct PasteFrame {
-    THdlkansiThread& watcher;
-    ClipboardWriter& clipboard;
-    InputTarget& input;
-    std::function<WindowId()> ownWindow;
+// Timing of one delivery, in milliseconds.
+struct PasteTiming {
+    int hold = 100;         // V held down
+    int poll = 5;           // between looks at the focus and at the clipboard
+    int focusBound = 500;   // the target must hold the focus within this
+    int fetchBound = 1500;  // a target that has not read the text by then is given up on
+};
 
-    // Runs the frame around `compose`; rethrows the clipboard error after resuming.
-    void Run(const std::function<std::string()>& compose);
+// Status-line note when the target never took the focus.
+inline constexpr char kNoFocusNote[] = "貼り付け先に切り替えられません";
+
+class PasteFrame {
+  public:
+    PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
+               std::function<WindowId()> ownWindow, PasteReport& report,
+               PasteTiming timing = {});
+    ~PasteFrame();
+    PasteFrame(const PasteFrame&) = delete;
+    PasteFrame& operator=(const PasteFrame&) = delete;
+
+    // One click: suspends the Watcher, composes the text and queues its delivery. An exception
+    // from `compose` resumes the Watcher and propagates.
+    void Click(const std::function<std::string()>& compose);
+
+    // True while a delivery runs or waits.
+    bool Busy() const;
+
+  private:
+    struct Run;
+    // Runs `step` from the event loop after `ms`, unless the frame is gone by then.
+    template <class F>
+    void Step(int ms, F&& step);
+    void StartNext();
+    void Activate();
+    void WaitForFocus();
+    void PressKeys();
+    void ReleaseKeys();
+    void WaitForFetch();
+    // Ends the current delivery: detach, resume the Watcher, report, go on with the queue.
+    void Finish(std::string error, std::string note);
+
+    THdlkansiThread& watcher_;
+    ClipboardWriter& clipboard_;
+    InputTarget& input_;
+    Scheduler& timers_;
+    std::function<WindowId()> ownWindow_;
+    PasteReport& report_;
+    PasteTiming timing_;
+
+    std::deque<std::string> queue_;  // texts of clicks not yet started
+    std::unique_ptr<Run> run_;       // the delivery in progress
+    // Cleared by the destructor, so that a step still queued in the event loop does nothing.
+    std::shared_ptr<bool> alive_;
 };
 
 }  // namespace kazelo

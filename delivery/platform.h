@@ -2,6 +2,7 @@
 // The window-system services that delivery and watching need. Backends: X11 (xcb), Win32, and
 // a recording fake for tests.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,23 +23,48 @@ public:
     virtual std::string WindowTitle(WindowId window) = 0;
 };
 
-// Activation and synthetic keys, used by PasteToTarget on the GUI thread.
+// Activation and synthetic keys, used by the paste frame on the GUI thread. No call blocks for
+// longer than a round trip to the window system: waiting is the paste frame's job, done with
+// timers, so that the GUI thread keeps serving the clipboard meanwhile.
 class InputTarget {
 public:
     virtual ~InputTarget() = default;
-    // Bring `target` to the front and give it the keyboard focus; `own` is Kazelo's window.
+    // Ask for `target` to come to the front with the keyboard focus; `own` is Kazelo's window.
     virtual void ActivateTarget(WindowId target, WindowId own) = 0;
+    // True once `target` holds the keyboard focus and the window system agrees that it is the
+    // active window (so that no earlier activation request can still take the focus away).
+    virtual bool TargetHasFocus(WindowId target) = 0;
+    // Lets go of the modifier keys the user holds now (Shift, Alt, Super, ...), so that the
+    // target sees a plain Ctrl+V; they are remembered for RestoreModifiers.
+    virtual void ReleaseModifiers() = 0;
     virtual void SendKey(Key key, bool down) = 0;
+    // Presses again what ReleaseModifiers let go.
+    virtual void RestoreModifiers() = 0;
     // Undo what ActivateTarget attached (Win32 thread input); flush pending requests.
     virtual void ReleaseTarget() = 0;
 };
 
-// The clipboard write, on the GUI thread. Throws KazeloError("クリップボードを開くことができません")
-// when the clipboard cannot be taken.
+// The clipboard write, on the GUI thread.
 class ClipboardWriter {
 public:
     virtual ~ClipboardWriter() = default;
+    // Throws KazeloError("クリップボードを開くことができません") when the clipboard cannot be taken.
     virtual void SetText(const std::string& cp932) = 0;
+    // True while Kazelo still owns the clipboard with the text it set last.
+    virtual bool Owned() = 0;
+    // How many times another program has read the text set last (any of its formats); it only
+    // grows. The paste frame compares it before and after the keys to learn that the target
+    // took the text.
+    virtual int Fetches() = 0;
+};
+
+// One-shot timers on the GUI thread: a step runs from the event loop after at least `ms`
+// milliseconds. NowMs is a monotonic clock in milliseconds.
+class Scheduler {
+public:
+    virtual ~Scheduler() = default;
+    virtual void After(int ms, std::function<void()> step) = 0;
+    virtual std::int64_t NowMs() = 0;
 };
 
 // Everything a running Kazelo needs from the window system.
@@ -48,6 +74,7 @@ public:
     virtual std::unique_ptr<WindowSource> NewWindowSource() = 0;  // for the Watcher's thread
     virtual InputTarget& Input() = 0;
     virtual ClipboardWriter& Clipboard() = 0;
+    virtual Scheduler& Timers() = 0;
 };
 
 }  // namespace kazelo

@@ -1,5 +1,8 @@
 #include "qt_backend.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
 #include <utility>
 
 #include "qt_clipboard.h"
@@ -7,6 +10,18 @@
 namespace kazelo {
 
 namespace {
+
+// Steps of a delivery run from Qt's event loop; precise timers, as the key hold is timed.
+class QtTimers : public Scheduler {
+  public:
+    void After(int ms, std::function<void()> step) override {
+        QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), std::move(step));
+    }
+    std::int64_t NowMs() override {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+};
 
 class QtBackend : public DeliveryBackend {
   public:
@@ -19,14 +34,20 @@ class QtBackend : public DeliveryBackend {
     std::unique_ptr<WindowSource> NewWindowSource() override { return newWindowSource_(); }
     InputTarget& Input() override { return *input_; }
     ClipboardWriter& Clipboard() override { return *clipboard_; }
+    Scheduler& Timers() override { return timers_; }
 
   private:
+    QtTimers timers_;
     std::unique_ptr<InputTarget> input_;
     std::function<std::unique_ptr<WindowSource>()> newWindowSource_;
     std::unique_ptr<ClipboardWriter> clipboard_;
 };
 
 }  // namespace
+
+std::unique_ptr<Scheduler> NewQtTimers() {
+    return std::make_unique<QtTimers>();
+}
 
 std::unique_ptr<DeliveryBackend> MakeQtBackend(
     std::unique_ptr<InputTarget> input,

@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
+#include <QVariant>
+#include <memory>
+#include <utility>
 
 #include "texts/cp932.h"
 #include "texts/kazelo_error.h"
@@ -15,6 +18,22 @@ namespace {
 // The MIME type under which the exact CP932 bytes are offered.
 constexpr char kShiftJisType[] = "text/plain;charset=Shift_JIS";
 
+// Counts the reads of its data: the toolkit asks for the data of a format each time another
+// program requests the clipboard in it (the list of formats is answered without a read).
+class CountingMimeData : public QMimeData {
+  public:
+    explicit CountingMimeData(std::shared_ptr<int> reads) : reads_(std::move(reads)) {}
+
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        ++*reads_;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+  private:
+    std::shared_ptr<int> reads_;
+};
+
 class QtClipboardWriter : public ClipboardWriter {
   public:
     // Two offers of the same text: the bytes as they are, CR LF included, for targets that ask
@@ -23,7 +42,7 @@ class QtClipboardWriter : public ClipboardWriter {
     // the GUI thread's event loop whenever the target asks for it.
     void SetText(const std::string& cp932) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        auto* data = new QMimeData;
+        auto* data = new CountingMimeData(reads_);
         data->setData(kShiftJisType,
                       QByteArray(cp932.data(), static_cast<qsizetype>(cp932.size())));
         QString text = QString::fromStdString(Cp932ToUtf8(cp932));
@@ -34,7 +53,21 @@ class QtClipboardWriter : public ClipboardWriter {
         if (!clipboard->ownsClipboard()) {
             throw KazeloError("クリップボードを開くことができません");
         }
+        data_ = data;
     }
+
+    // Qt drops its data when another program takes the clipboard.
+    bool Owned() override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        return data_ != nullptr && clipboard->ownsClipboard() &&
+               clipboard->mimeData(QClipboard::Clipboard) == data_;
+    }
+
+    int Fetches() override { return *reads_; }
+
+  private:
+    std::shared_ptr<int> reads_ = std::make_shared<int>(0);
+    const QMimeData* data_ = nullptr;  // owned by Qt; only compared, never used
 };
 
 }  // namespace

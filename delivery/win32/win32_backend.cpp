@@ -134,6 +134,12 @@ class Win32Input : public InputTarget {
         released_.clear();
     }
 
+    bool TargetHasFocus(WindowId target) override {
+        return GetForegroundWindow() == ToHandle(target);
+    }
+    void ReleaseModifiers() override {}
+    void RestoreModifiers() override {}
+
     void SendKey(Key key, bool down) override {
         const BYTE virtualKey = key == Key::Control ? VK_CONTROL : 'V';
         keybd_event(virtualKey, 0, down ? 0 : KEYEVENTF_KEYUP, 0);

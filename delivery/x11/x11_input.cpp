@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "delivery/paste_frame.h"
 #include "x11_connection.h"
@@ -18,7 +22,8 @@ namespace {
 
 class X11Input : public InputTarget {
   public:
-    explicit X11Input(const char* display) : x_(display) {
+    X11Input(const char* display, std::function<void()> syncToolkit)
+        : x_(display), syncToolkit_(std::move(syncToolkit)) {
         if (!x_.Ok()) return;
         xkbReady_ = xkb_x11_setup_xkb_extension(x_.Raw(), XKB_X11_MIN_MAJOR_XKB_VERSION,
                                                 XKB_X11_MIN_MINOR_XKB_VERSION,
@@ -46,6 +51,10 @@ class X11Input : public InputTarget {
     // grant without focus-stealing checks), raise it and give it the focus ourselves, so that
     // the keys that follow on this connection reach it also without a window manager.
     void ActivateTarget(WindowId target, WindowId own) override {
+        // The toolkit asks the window manager to activate Kazelo when it is clicked. That
+        // request must reach the manager before ours, or it would pull the focus back from the
+        // target after ours (seen with fluxbox).
+        if (syncToolkit_) syncToolkit_();
         OwnThreadId = x_.GetCard32(own, x_.Atom().netWmPid).value_or(0);
         TargetThreadId = x_.GetCard32(target, x_.Atom().netWmPid).value_or(0);
         keys_ = LookUpKeys();
@@ -72,13 +81,62 @@ class X11Input : public InputTarget {
         xcb_flush(x_.Raw());
     }
 
+    // The focus is in the target's window (or inside it), and where a window manager keeps
+    // _NET_ACTIVE_WINDOW it names the target: the manager has then handled our request, and
+    // with it every request sent before ours. One round trip for both.
+    bool TargetHasFocus(WindowId target) override {
+        if (!x_.Ok() || target == 0) return false;
+        const xcb_window_t client = x_.Client(target);
+        xcb_get_input_focus_cookie_t focusCookie = xcb_get_input_focus(x_.Raw());
+        const std::optional<xcb_window_t> active = x_.EwmhActiveWindow();
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(x_.Raw(), focusCookie, nullptr);
+        if (focus == nullptr) return false;
+        const xcb_window_t focused = focus->focus;
+        std::free(focus);
+        if (active && *active != client) return false;
+        if (focused == XCB_NONE || focused == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+        return focused == client || x_.TopLevel(focused) == client;
+    }
+
+    // Modifier keys held now, other than Lock (a toggle whose key is not held): the keys of
+    // the modifier map that the keyboard reports down. They are let go through XTest, as a
+    // user's xdotool or on-screen keyboard holds them.
+    void ReleaseModifiers() override {
+        released_.clear();
+        if (!x_.Ok()) return;
+        auto keymapCookie = xcb_query_keymap(x_.Raw());
+        auto mapCookie = xcb_get_modifier_mapping(x_.Raw());
+        xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(x_.Raw(), keymapCookie, nullptr);
+        xcb_get_modifier_mapping_reply_t* map =
+            xcb_get_modifier_mapping_reply(x_.Raw(), mapCookie, nullptr);
+        if (keymap != nullptr && map != nullptr) {
+            const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map);
+            const int perModifier = map->keycodes_per_modifier;
+            for (int modifier = 0; modifier < 8; ++modifier) {
+                if (modifier == 1) continue;  // Lock
+                for (int i = 0; i < perModifier; ++i) {
+                    const xcb_keycode_t code = codes[modifier * perModifier + i];
+                    const bool down = code != 0 && (keymap->keys[code / 8] >> (code % 8)) & 1;
+                    if (down && std::find(released_.begin(), released_.end(), code) ==
+                                    released_.end()) {
+                        released_.push_back(code);
+                    }
+                }
+            }
+        }
+        std::free(keymap);
+        std::free(map);
+        for (xcb_keycode_t code : released_) FakeKey(code, false);
+    }
+
+    void RestoreModifiers() override {
+        for (xcb_keycode_t code : released_) FakeKey(code, true);
+        released_.clear();
+    }
+
     void SendKey(Key key, bool down) override {
-        const xcb_keycode_t code = key == Key::Control ? keys_.control : keys_.v;
-        if (!x_.Ok() || code == 0) return;
-        xcb_test_fake_input(x_.Raw(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code,
-                            XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        // Sent now, so that the hold between the keys is real on the server.
-        xcb_flush(x_.Raw());
+        FakeKey(key == Key::Control ? keys_.control : keys_.v, down);
     }
 
     // Nothing to detach. Waits until the server has handled every request, and drops the
@@ -90,6 +148,14 @@ class X11Input : public InputTarget {
     }
 
   private:
+    void FakeKey(xcb_keycode_t code, bool down) {
+        if (!x_.Ok() || code == 0) return;
+        xcb_test_fake_input(x_.Raw(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code,
+                            XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        // Sent now, so that the hold between the keys is real on the server.
+        xcb_flush(x_.Raw());
+    }
+
     // A timestamp from the server: touch a property of our own window and read the time of
     // the notification. Falls back to CurrentTime if the answer does not come.
     xcb_timestamp_t ServerTime() {
@@ -129,6 +195,8 @@ class X11Input : public InputTarget {
     }
 
     XConnection x_;
+    std::function<void()> syncToolkit_;
+    std::vector<xcb_keycode_t> released_;  // modifier keys let go for the chord
     bool xkbReady_ = false;
     xkb_context* xkb_ = nullptr;
     xcb_window_t clock_ = XCB_NONE;
@@ -137,8 +205,9 @@ class X11Input : public InputTarget {
 
 }  // namespace
 
-std::unique_ptr<InputTarget> NewInputTarget(const char* display) {
-    return std::make_unique<X11Input>(display);
+std::unique_ptr<InputTarget> NewInputTarget(std::function<void()> syncToolkit,
+                                            const char* display) {
+    return std::make_unique<X11Input>(display, std::move(syncToolkit));
 }
 
 }  // namespace kazelo::x11

@@ -60,9 +60,9 @@ TEST_F(ClickTest, PictogramInBothOutputForms) {
 
 TEST_F(ClickTest, OneClickIsOneDeliveryInOrder) {
     ClickAndRead("BitBtn1");
-    const std::vector<std::string> expected = {"clipboard f89f", "activate", "key Control down",
-                                               "key V down",     "key V up", "key Control up",
-                                               "release"};
+    const std::vector<std::string> expected = {
+        "clipboard f89f", "activate",       "modifiers release", "key Control down", "key V down",
+        "key V up",       "key Control up", "modifiers restore", "release"};
     EXPECT_EQ(DeliveryCalls(desktop_), expected);
     // The paste names Kazelo's own window as the one it comes from.
     const std::string own = std::to_string(form_->OwnWindow());
@@ -92,6 +92,7 @@ TEST_F(ClickTest, SymbolIsItsCaptionWhateverTheOptions) {
         if (caption.isEmpty()) continue;
         if (caption.at(1) == '\x5C' || caption.at(1) == '\x7E' || caption.at(0) == '\x87') {
             b->click();
+            desktop_.RunTimers(3000);
             EXPECT_EQ(desktop_.ClipboardBytes(), caption.toStdString())
                 << b->objectName().toStdString();
             EXPECT_EQ(b->text().toStdString(), Cp932ToUtf8(caption.toStdString()));

@@ -75,8 +75,10 @@ class WindowTest : public ::testing::Test {
         return widget;
     }
 
+    // A real click, then the delivery it started runs to its end on the fake's clock.
     void Click(const char* name) {
         if (auto* button = Child<QAbstractButton>(name)) button->click();
+        desktop_.RunTimers(3000);
     }
 
     FakeDesktop desktop_;

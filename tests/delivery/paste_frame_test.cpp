@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "delivery/fake_desktop.h"
-#include "texts/kazelo_error.h"
 #include "watcher_harness.h"
 
 namespace kazelo {
@@ -17,6 +16,14 @@ namespace {
 using namespace std::chrono_literals;
 using testing::Pacer;
 using testing::RecordingView;
+
+constexpr char kClipboardError[] = "クリップボードを開くことができません";
+
+struct RecordingReport : PasteReport {
+    std::vector<std::string> errors, notes;
+    void ShowError(const std::string& utf8) override { errors.push_back(utf8); }
+    void ShowNote(const std::string& utf8) override { notes.push_back(utf8); }
+};
 
 class PasteFrameTest : public ::testing::Test {
   protected:
@@ -33,16 +40,18 @@ class PasteFrameTest : public ::testing::Test {
         pacer_.RunCycle();
         ASSERT_EQ(TargetWindow.load(), editor_);
         desktop_.SetForeground(own_);  // the click brought Kazelo to the front
+        frame_ = std::make_unique<PasteFrame>(*watcher_, desktop_, [this] { return own_; },
+                                              report_);
         desktop_.ClearLog();
     }
     void TearDown() override {
+        frame_.reset();
         pacer_.Free();
         watcher_.reset();
     }
 
-    PasteFrame Frame() {
-        return PasteFrame{*watcher_, desktop_.Clipboard(), desktop_.Input(),
-                          [this] { return own_; }};
+    void Click(std::string text) {
+        frame_->Click([text] { return text; });
     }
 
     std::vector<std::string> Calls() {
@@ -56,10 +65,12 @@ class PasteFrameTest : public ::testing::Test {
     std::unique_ptr<RecordingView> view_;
     Pacer pacer_;
     std::unique_ptr<THdlkansiThread> watcher_;
+    RecordingReport report_;
+    std::unique_ptr<PasteFrame> frame_;
 };
 
-// The whole road of one click: clipboard, activation, the four keys with the hold, release; the
-// Watcher paused from before the composition to after the last step.
+// The whole road of one click: clipboard, activation, the four keys with the 100 ms hold, the
+// release; the Watcher paused from before the composition until the target has read the text.
 TEST_F(PasteFrameTest, DeliversInOrderWithTheKeysHeld) {
     struct Case {
         std::string text;
@@ -73,59 +84,158 @@ TEST_F(PasteFrameTest, DeliversInOrderWithTheKeysHeld) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hex);
         desktop_.ClearLog();
+        desktop_.SetForeground(own_);
         bool pausedWhileComposing = false;
-        Frame().Run([&] {
+        frame_->Click([&] {
             pausedWhileComposing = watcher_->Suspended();
             return c.text;
         });
         EXPECT_TRUE(pausedWhileComposing);
+        desktop_.RunTimers(0);
+        EXPECT_EQ(Calls().back(), "paste " + std::to_string(editor_) + " " + c.hex);
+        desktop_.RunTimers(99);
+        EXPECT_EQ(Calls().back(), "paste " + std::to_string(editor_) + " " + c.hex) << "V held";
+        EXPECT_TRUE(watcher_->Suspended());
+        desktop_.RunTimers(1);
+        EXPECT_FALSE(frame_->Busy());
         EXPECT_FALSE(watcher_->Suspended());
-        EXPECT_EQ(desktop_.ClipboardBytes(), c.text);
-        const auto log = desktop_.Log();
         const std::vector<std::string> expected = {
             "clipboard " + c.hex,
             "activate " + std::to_string(editor_) + " " + std::to_string(own_),
+            "modifiers release",
             "key Control down",
             "key V down",
+            "paste " + std::to_string(editor_) + " " + c.hex,
             "key V up",
             "key Control up",
+            "modifiers restore",
             "release",
         };
-        ASSERT_EQ(Calls(), expected);
-        EXPECT_GE(log[4].at - log[3].at, 100ms);
+        EXPECT_EQ(Calls(), expected);
     }
+    EXPECT_TRUE(report_.errors.empty());
 }
 
-// While the frame runs, the foreground changes and the Watcher's sleep goes by, but it takes no
-// further step until the frame has ended, and the activation uses the target from before.
-TEST_F(PasteFrameTest, WatcherStandsStillDuringTheFrame) {
+// Clicks faster than deliveries: each lands once, in the order clicked, and the clipboard is not
+// replaced before the target has read the text before -- also from a target that is stopped
+// for a second and reads late. The Watcher stays paused until the last one has ended.
+TEST_F(PasteFrameTest, QueuedClicksLandOnceInOrder) {
+    const std::vector<std::string> texts = {"\x81\x40", "\x81\x41", "&#63647;", "\xf8\x9f", "A"};
+    for (const auto& t : texts) Click(t);
+    desktop_.RunTimers(50);
+    EXPECT_TRUE(watcher_->Suspended());
+    desktop_.RunTimers(3000);
+    EXPECT_EQ(desktop_.Pasted(editor_), texts);
+    EXPECT_FALSE(frame_->Busy());
+    EXPECT_FALSE(watcher_->Suspended());
+
+    // Stopped target, two clicks 0.5 s apart, resumed after 1 s.
+    desktop_.SetStopped(editor_, true);
+    Click("first");
+    desktop_.RunTimers(500);
+    Click("second");
+    desktop_.RunTimers(500);
+    desktop_.SetStopped(editor_, false);
+    desktop_.RunTimers(3000);
+    const std::vector<std::string> late = {"first", "second"};
+    const auto pasted = desktop_.Pasted(editor_);
+    EXPECT_EQ(std::vector<std::string>(pasted.end() - 2, pasted.end()), late);
+    EXPECT_TRUE(report_.errors.empty());
+    EXPECT_FALSE(watcher_->Suspended());
+}
+
+// Keys go only once the target holds the focus: a slow activation delays them, one that never
+// comes sends none (a note instead), and a missing target costs nothing more.
+TEST_F(PasteFrameTest, KeysWaitForTheTargetsFocus) {
+    desktop_.SetActivationDelay(editor_, 60);
+    Click("slow");
+    desktop_.RunTimers(3000);
+    EXPECT_EQ(desktop_.Pasted(editor_), std::vector<std::string>{"slow"});
+    EXPECT_TRUE(desktop_.Pasted(own_).empty());
+
+    desktop_.SetForeground(own_);
+    desktop_.SetActivationDelay(editor_, -1);
+    desktop_.ClearLog();
+    Click("never");
+    desktop_.RunTimers(3000);
+    EXPECT_EQ(report_.notes, std::vector<std::string>{kNoFocusNote});
+    for (const auto& call : Calls()) EXPECT_EQ(call.rfind("key", 0), std::string::npos) << call;
+    EXPECT_EQ(Calls().back(), "release");
+    EXPECT_TRUE(desktop_.Pasted(own_).empty());
+    EXPECT_FALSE(watcher_->Suspended());
+}
+
+// The user's Shift (or Super) is let go for the chord and pressed again after it.
+TEST_F(PasteFrameTest, HeldModifiersAreLetGoForTheChord) {
+    desktop_.SetHeldModifiers(true);
+    Click("x");
+    desktop_.RunTimers(3000);
+    EXPECT_EQ(desktop_.Pasted(editor_), std::vector<std::string>{"x"});
+    const auto calls = Calls();
+    const auto at = [&](const std::string& what) {
+        return std::find(calls.begin(), calls.end(), what) - calls.begin();
+    };
+    EXPECT_LT(at("modifiers release"), at("key Control down"));
+    EXPECT_GT(at("modifiers restore"), at("key Control up"));
+}
+
+// Another program takes the clipboard: before the keys, none is sent; after them, the paste took
+// its text. Either way the user sees the clipboard error.
+TEST_F(PasteFrameTest, StolenClipboardIsAnError) {
+    desktop_.SetActivationDelay(editor_, 20);
+    Click("mine");
+    desktop_.RunTimers(10);
+    desktop_.StealClipboard("HELD");
+    desktop_.RunTimers(3000);
+    EXPECT_EQ(report_.errors, std::vector<std::string>{kClipboardError});
+    EXPECT_TRUE(desktop_.Pasted(editor_).empty());
+
+    desktop_.SetStopped(editor_, true);
+    Click("mine");
+    desktop_.RunTimers(50);
+    desktop_.StealClipboard("HELD");
+    desktop_.SetStopped(editor_, false);
+    desktop_.RunTimers(3000);
+    EXPECT_EQ(report_.errors.size(), 2u);
+    EXPECT_FALSE(watcher_->Suspended());
+}
+
+// While a delivery runs, the foreground changes and the Watcher's sleeps go by, but it takes no
+// step until the delivery has ended, and the activation uses the target from before.
+TEST_F(PasteFrameTest, WatcherStandsStillDuringTheDelivery) {
+    Click("x");
     desktop_.SetForeground(other_);
-    Frame().Run([&] {
-        pacer_.WaitForSleep();
-        pacer_.Grant();
-        EXPECT_TRUE(pacer_.StaysAt(pacer_.SleepsAsked(), 100ms));
-        EXPECT_EQ(Calls(), std::vector<std::string>{});
-        return std::string("x");
-    });
+    pacer_.WaitForSleep();
+    pacer_.Grant();
+    EXPECT_TRUE(pacer_.StaysAt(pacer_.SleepsAsked(), 100ms));
+    desktop_.RunTimers(3000);
     EXPECT_EQ(TargetWindow.load(), editor_);
     EXPECT_EQ(Calls()[1], "activate " + std::to_string(editor_) + " " + std::to_string(own_));
 }
 
-// Every failure inside the frame ends it with the Watcher running again; a busy clipboard
-// gives the clipboard error and sends no key.
+// Every failure ends the delivery with the Watcher running again; a busy clipboard gives the
+// clipboard error and sends no key; the next click is delivered as usual.
 TEST_F(PasteFrameTest, FailuresResumeTheWatcher) {
     desktop_.SetClipboardBusy(true);
-    try {
-        Frame().Run([] { return std::string("\x81\xe0"); });
-        ADD_FAILURE() << "no error from a busy clipboard";
-    } catch (const KazeloError& e) {
-        EXPECT_STREQ(e.what(), "クリップボードを開くことができません");
-    }
+    Click("\x81\xe0");
+    desktop_.RunTimers(3000);
+    EXPECT_EQ(report_.errors, std::vector<std::string>{kClipboardError});
     EXPECT_EQ(Calls(), std::vector<std::string>{"clipboard busy"});
     EXPECT_FALSE(watcher_->Suspended());
 
-    EXPECT_THROW(Frame().Run([]() -> std::string { throw std::runtime_error("compose"); }),
+    EXPECT_THROW(frame_->Click([]() -> std::string { throw std::runtime_error("compose"); }),
                  std::runtime_error);
+    EXPECT_FALSE(watcher_->Suspended());
+
+    desktop_.SetClipboardBusy(false);
+    Click("ok");
+    desktop_.RunTimers(3000);
+    EXPECT_EQ(desktop_.Pasted(editor_), std::vector<std::string>{"ok"});
+
+    // A frame that goes with clicks still queued leaves the Watcher running.
+    Click("a");
+    Click("b");
+    frame_.reset();
     EXPECT_FALSE(watcher_->Suspended());
 
     // The Watcher follows the foreground again.

@@ -5,10 +5,12 @@
 //   own                  -> "own <id>"           its own window
 //   target               -> "target <id>"        TargetWindow
 //   title <id>           -> "title <hex>"        that window's title, CP932, as the Watcher reads
-//   it fixed | auto         -> "mode <0|1>"         the mode button, as clicked paste <hex> ->
-//   "pasted" | "error <message>"   one delivery of the CP932 bytes wait-title <id> <prefix-hex>
-//   <ms>
+//   fixed | auto         -> "mode <0|1>"         the mode button, as clicked
+//   paste <hex>          -> "pasted" | "error <message>" | "note <message>"
+//                                                one delivery of the CP932 bytes, once it ended
+//   wait-title <id> <prefix-hex> <ms>
 //                        -> "seen <ms>" | "timeout"   polls the title until it starts so
+//   paste-wait <hex> <id> <prefix-hex> <ms>      a delivery, timed from the click to the title
 //   quit
 //
 // Handovers of the Watcher are printed when the event loop carries them out:
@@ -57,7 +59,7 @@ void Say(const std::string& line) {
     std::cout << line << std::endl;
 }
 
-class Driver : public WatcherView {
+class Driver : public WatcherView, public PasteReport {
   public:
     explicit Driver(QGuiApplication& app) : app_(app) {
         window_.setTitle("Kazelo - Ver 0.31");
@@ -69,16 +71,27 @@ class Driver : public WatcherView {
         backend_ = MakeX11Backend();
         source_ = x11::NewWindowSource();
         watcher_ = std::make_unique<THdlkansiThread>(backend_->NewWindowSource(), *this);
+        frame_ = std::make_unique<PasteFrame>(*watcher_, *backend_, [this] { return own_; }, *this);
         stdin_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(stdin_.get(), &QSocketNotifier::activated, [this] { ReadCommand(); });
     }
 
     ~Driver() override {
+        frame_.reset();
         watcher_->Terminate();
         watcher_->WaitFor();
     }
 
     WindowId OwnWindow() override { return own_; }
+
+    void ShowError(const std::string& utf8) override {
+        Say("error " + utf8);
+        failed_ = true;
+    }
+    void ShowNote(const std::string& utf8) override {
+        Say("note " + utf8);
+        failed_ = true;
+    }
 
     void PostStatusText(const std::string& cp932) override {
         QMetaObject::invokeMethod(
@@ -143,7 +156,8 @@ class Driver : public WatcherView {
             int ms = 0;
             in >> hex >> id >> prefix >> ms;
             const auto start = std::chrono::steady_clock::now();
-            if (Paste(Unhex(hex), false)) WaitTitle(id, Unhex(prefix), ms, start);
+            Paste(Unhex(hex), false);
+            WaitTitle(id, Unhex(prefix), ms, start);
         } else if (command == "pid") {
             Say("pid " + std::to_string(::getpid()));
         } else if (command == "quit") {
@@ -153,17 +167,21 @@ class Driver : public WatcherView {
         }
     }
 
-    bool Paste(const std::string& text, bool report) {
-        PasteFrame frame{*watcher_, backend_->Clipboard(), backend_->Input(),
-                         [this] { return own_; }};
-        try {
-            frame.Run([&] { return text; });
-            if (report) Say("pasted");
-            return true;
-        } catch (const KazeloError& e) {
-            Say(std::string("error ") + e.what());
-            return false;
-        }
+    // Queues a delivery; with `report`, says "pasted" once the queue has run dry without an
+    // error or note.
+    void Paste(const std::string& text, bool report) {
+        failed_ = false;
+        frame_->Click([&] { return text; });
+        if (!report) return;
+        auto* timer = new QTimer(&app_);
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [this, timer] {
+            if (frame_->Busy()) return;
+            if (!failed_) Say("pasted");
+            timer->stop();
+            timer->deleteLater();
+        });
+        timer->start();
     }
 
     // Polls from the event loop, so that the target can fetch the clipboard meanwhile.
@@ -194,6 +212,8 @@ class Driver : public WatcherView {
     std::unique_ptr<DeliveryBackend> backend_;
     std::unique_ptr<WindowSource> source_;
     std::unique_ptr<THdlkansiThread> watcher_;
+    std::unique_ptr<PasteFrame> frame_;
+    bool failed_ = false;
     std::unique_ptr<QSocketNotifier> stdin_;
     std::string pending_;
 };
