@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "app/KazeloUnit1.h"
 #include "app/controls.h"
@@ -42,6 +44,28 @@ void TForm1::FormCreat() {
     UpdateAccessKeyButtons();
 }
 
+namespace {
+
+// Sleeps 500 ms, then waits for the Watcher's end, while this thread goes on answering what other
+// threads send to its windows: on Windows a title read of one of them through the system is such
+// a message, and a Watcher waiting for our answer while we wait for its end would never end.
+void WaitServing(THdlkansiThread& watcher) {
+    std::atomic<bool> ended{false};
+    std::thread joiner([&] {
+        watcher.WaitFor();
+        ended.store(true);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 500 || !ended.load()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+    joiner.join();
+}
+
+}  // namespace
+
 // The Watcher's requests arriving while the window is being destroyed are dropped; it never
 // waits for them, so waiting for its end cannot block.
 void TForm1::FormDestroy() {
@@ -51,8 +75,7 @@ void TForm1::FormDestroy() {
     if (watcher_) {
         if (watcher_->Suspended()) watcher_->Resume();
         watcher_->Terminate();
-        QThread::msleep(500);
-        watcher_->WaitFor();
+        WaitServing(*watcher_);
         watcher_.reset();
     }
     WriteSettings(settingsPath_, CurrentSettings());

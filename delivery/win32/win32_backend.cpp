@@ -41,11 +41,11 @@ std::string OwnWindowTitle(HWND window) {
     const int length = InternalGetWindowText(window, wide, 256);
     if (length <= 0) return {};
     char ansi[1024];
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, ansi, sizeof ansi, nullptr,
-                                          nullptr);
+    const int bytes =
+        WideCharToMultiByte(CP_ACP, 0, wide, length, ansi, sizeof ansi, nullptr, nullptr);
     if (bytes <= 0) return {};
-    return std::string(Cp932Prefix(std::string_view(ansi, static_cast<std::size_t>(bytes)),
-                                   kTitleBuffer - 1));
+    return std::string(
+        Cp932Prefix(std::string_view(ansi, static_cast<std::size_t>(bytes)), kTitleBuffer - 1));
 }
 
 class Win32WindowSource : public WindowSource {
@@ -85,10 +85,14 @@ struct ModifierKey {
     DWORD flags;
 };
 constexpr ModifierKey kModifierKeys[] = {
-    {VK_LSHIFT, 0},   {VK_RSHIFT, 0},
-    {VK_LCONTROL, 0}, {VK_RCONTROL, KEYEVENTF_EXTENDEDKEY},
-    {VK_LMENU, 0},    {VK_RMENU, KEYEVENTF_EXTENDEDKEY},
-    {VK_LWIN, KEYEVENTF_EXTENDEDKEY}, {VK_RWIN, KEYEVENTF_EXTENDEDKEY},
+    {VK_LSHIFT, 0},
+    {VK_RSHIFT, 0},
+    {VK_LCONTROL, 0},
+    {VK_RCONTROL, KEYEVENTF_EXTENDEDKEY},
+    {VK_LMENU, 0},
+    {VK_RMENU, KEYEVENTF_EXTENDEDKEY},
+    {VK_LWIN, KEYEVENTF_EXTENDEDKEY},
+    {VK_RWIN, KEYEVENTF_EXTENDEDKEY},
 };
 
 class Win32Input : public InputTarget {
@@ -100,23 +104,35 @@ class Win32Input : public InputTarget {
     // the attach, while the target's thread still has its own input state.
     void ActivateTarget(WindowId target, WindowId own) override {
         HWND window = ToHandle(target);
+        target_ = window;
+        own_ = ToHandle(own);
         OwnThreadId = GetWindowThreadProcessId(ToHandle(own), nullptr);
         TargetThreadId = GetWindowThreadProcessId(window, nullptr);
-        HWND focus = FocusedControl(TargetThreadId, window);
+        focus_ = FocusedControl(TargetThreadId, window);
         AttachThreadInput(TargetThreadId, OwnThreadId, TRUE);
-        SetForegroundWindow(window);
-        SetFocus(focus);
+        Ask();
     }
 
-    // The target is the foreground window, and the focus of its thread is in it.
+    // The target is the foreground window, and the focus of its thread is in it. Kazelo's own
+    // activation, the system's answer to the click on its button, may come after our request
+    // and take the front back (seen under Wine, where the window manager's focus change reaches
+    // Kazelo late): until the paste frame's bound, the request is made again now and then.
     bool TargetHasFocus(WindowId target) override {
         HWND window = ToHandle(target);
-        if (window == nullptr || GetForegroundWindow() != window) return false;
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return false;
-        return info.hwndFocus != nullptr &&
-               (info.hwndFocus == window || IsChild(window, info.hwndFocus));
+        if (window == nullptr) return false;
+        if (GetForegroundWindow() == window) {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+                info.hwndFocus != nullptr &&
+                (info.hwndFocus == window || IsChild(window, info.hwndFocus))) {
+                return true;
+            }
+        }
+        if (window == target_ && window != own_ && GetTickCount64() - askedAt_ >= kAskAgainMs) {
+            Ask();
+        }
+        return false;
     }
 
     // What the user holds now would turn Ctrl+V into another chord (Shift+Ctrl+V, Alt+...).
@@ -134,12 +150,6 @@ class Win32Input : public InputTarget {
         released_.clear();
     }
 
-    bool TargetHasFocus(WindowId target) override {
-        return GetForegroundWindow() == ToHandle(target);
-    }
-    void ReleaseModifiers() override {}
-    void RestoreModifiers() override {}
-
     void SendKey(Key key, bool down) override {
         const BYTE virtualKey = key == Key::Control ? VK_CONTROL : 'V';
         keybd_event(virtualKey, 0, down ? 0 : KEYEVENTF_KEYUP, 0);
@@ -148,9 +158,26 @@ class Win32Input : public InputTarget {
     // Detaches exactly the pair that ActivateTarget attached. The paste frame calls it only
     // once the target has read the clipboard (or a bound passed): detaching while the target
     // has not yet taken the keys from the shared input state loses them.
-    void ReleaseTarget() override { AttachThreadInput(TargetThreadId, OwnThreadId, FALSE); }
+    // The target is meant to stay in front. Wine hands the target's active window to a new
+    // input state of its own on the detach and leaves the shared one, which is the foreground,
+    // without an active window: there is then no foreground window at all. Setting the target
+    // to the foreground again is allowed then (there is none, and Kazelo had the last input).
+    void ReleaseTarget() override {
+        AttachThreadInput(TargetThreadId, OwnThreadId, FALSE);
+        if (target_ != own_ && GetForegroundWindow() == nullptr && IsWindow(target_)) {
+            SetForegroundWindow(target_);
+        }
+    }
 
   private:
+    static constexpr ULONGLONG kAskAgainMs = 50;
+
+    void Ask() {
+        SetForegroundWindow(target_);
+        SetFocus(focus_);
+        askedAt_ = GetTickCount64();
+    }
+
     static HWND FocusedControl(DWORD thread, HWND window) {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
@@ -161,6 +188,12 @@ class Win32Input : public InputTarget {
         return window;
     }
 
+    // Of the delivery in progress: the target, Kazelo's window, the control inside the target
+    // that gets the focus, and when they were last asked for.
+    HWND target_ = nullptr;
+    HWND own_ = nullptr;
+    HWND focus_ = nullptr;
+    ULONGLONG askedAt_ = 0;
     std::vector<ModifierKey> released_;
 };
 
