@@ -1,9 +1,10 @@
 #include "win32_text_mime.h"
 
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qwindowsmime_p.h>
+
+#include <QGuiApplication>
+#include <QMimeData>
 #include <cstring>
 
 namespace kazelo {
@@ -32,8 +33,8 @@ class ShiftJisTextMime : public QNativeInterface::Private::QWindowsMime {
                          STGMEDIUM* medium) const override {
         if (!canConvertFromMime(format, data)) return false;
         const QByteArray bytes = data->data(QLatin1String(kShiftJisType));
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE,
-                                    static_cast<SIZE_T>(bytes.size()) + 1);
+        HGLOBAL block =
+            GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<SIZE_T>(bytes.size()) + 1);
         if (block == nullptr) return false;
         auto* target = static_cast<char*>(GlobalLock(block));
         if (target == nullptr) {
