@@ -114,6 +114,9 @@ kazelo_wine_start() {
 # the target's focus and for Notepad to read the clipboard, which takes a moment under Wine.
 paste() {  # <target window> <button>
     activate "$1"
+    # Off the button first: `xdotool mousemove --sync` onto the place where the pointer already
+    # is waits for a motion that never comes.
+    xdotool mousemove 1000 740
     kazelo_click "$2"
     sleep 0.6
 }
