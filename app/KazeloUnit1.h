@@ -109,6 +109,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
   protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildPictogramPage(QWidget* page);

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QThread>
 #include <QToolButton>
 #include <algorithm>
@@ -38,6 +39,8 @@ void TForm1::FormCreat() {
     watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
     frame_ = std::make_unique<PasteFrame>(*watcher_, backend_, [this] { return OwnWindow(); },
                                           *this);
+    // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
+    QCoreApplication::instance()->installEventFilter(this);
     BuildTagTexts();
     ReadSettings(settingsPath_, *this);
     ColourPreviews();
@@ -46,20 +49,18 @@ void TForm1::FormCreat() {
 
 namespace {
 
-// Sleeps 500 ms, then waits for the Watcher's end, while this thread goes on answering what other
-// threads send to its windows: on Windows a title read of one of them through the system is such
-// a message, and a Watcher waiting for our answer while we wait for its end would never end.
+// Waits for the Watcher's end while this thread goes on answering what other threads send to its
+// windows: on Windows a title read of one of them through the system is such a message, and a
+// Watcher waiting for our answer while we wait for its end would never end.
 void WaitServing(THdlkansiThread& watcher) {
     std::atomic<bool> ended{false};
     std::thread joiner([&] {
         watcher.WaitFor();
         ended.store(true);
     });
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 500 || !ended.load()) {
+    while (!ended.load()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(5);
+        QThread::msleep(2);
     }
     joiner.join();
 }
@@ -74,6 +75,7 @@ void TForm1::FormDestroy() {
     frame_.reset();
     if (watcher_) {
         if (watcher_->Suspended()) watcher_->Resume();
+        // Terminate wakes the thread wherever it waits, so the join is prompt.
         watcher_->Terminate();
         WaitServing(*watcher_);
         watcher_.reset();
@@ -91,6 +93,16 @@ void TForm1::FinishDeliveries() {
     while (frame_->Busy() && waited.elapsed() < kFinishBoundMs) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && frame_ && frame_->Busy()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_V && (key->modifiers() & Qt::ControlModifier)) {
+            frame_->KeysReachedOwnWindow();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::PostStatusText(const std::string& cp932) {

@@ -45,6 +45,32 @@ class FakeDesktop::Source : public WindowSource {
         return std::string(Cp932Prefix(it->second, kTitleBytes));
     }
 
+    bool Watching() override {
+        std::lock_guard lock(desktop_.mutex_);
+        return desktop_.watching_;
+    }
+
+    void WaitForChange(const std::vector<WindowId>&, int timeoutMs) override {
+        std::unique_lock lock(desktop_.mutex_);
+        const auto ready = [&] { return desktop_.woken_ || desktop_.changes_ != desktop_.handled_; };
+        desktop_.idle_ = timeoutMs < 0;
+        desktop_.changed_.notify_all();
+        if (timeoutMs < 0) {
+            desktop_.changed_.wait(lock, ready);
+        } else {
+            desktop_.changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+        }
+        desktop_.idle_ = false;
+        desktop_.woken_ = false;
+        desktop_.handled_ = desktop_.changes_;
+    }
+
+    void Wake() override {
+        std::lock_guard lock(desktop_.mutex_);
+        desktop_.woken_ = true;
+        desktop_.changed_.notify_all();
+    }
+
   private:
     FakeDesktop& desktop_;
 };
@@ -80,6 +106,10 @@ class FakeDesktop::FakeInput : public InputTarget {
                         (down ? " down" : " up"));
         if (key == Key::Control) desktop_.controlDown_ = down;
         const bool otherModifiers = desktop_.modifiersHeld_ && !desktop_.modifiersReleased_;
+        if (key == Key::V && down && desktop_.controlDown_ && desktop_.focusThief_ != 0) {
+            desktop_.foreground_ = std::exchange(desktop_.focusThief_, 0);
+            desktop_.Changed();
+        }
         if (key == Key::V && down && desktop_.controlDown_ && !otherModifiers &&
             desktop_.foreground_ != 0) {
             desktop_.Paste(desktop_.foreground_);
@@ -161,6 +191,7 @@ void FakeDesktop::FakeInput::ActivateTarget(WindowId target, WindowId own) {
         if (it != desktop_.activationDelay_.end()) delay = it->second;
         if (delay == 0) {
             desktop_.foreground_ = target;
+            desktop_.Changed();
             return;
         }
     }
@@ -168,6 +199,7 @@ void FakeDesktop::FakeInput::ActivateTarget(WindowId target, WindowId own) {
     desktop_.timers_->After(delay, [this, target] {
         std::lock_guard lock(desktop_.mutex_);
         if (desktop_.titles_.count(target) != 0) desktop_.foreground_ = target;
+        desktop_.Changed();
     });
 }
 
@@ -177,6 +209,23 @@ FakeDesktop::FakeDesktop()
       timers_(std::make_unique<FakeTimers>()) {}
 
 FakeDesktop::~FakeDesktop() = default;
+
+void FakeDesktop::Changed() {
+    ++changes_;
+    changed_.notify_all();
+}
+
+void FakeDesktop::SetWatching(bool watching) {
+    std::lock_guard lock(mutex_);
+    watching_ = watching;
+    Changed();
+}
+
+bool FakeDesktop::WaitUntilWatcherIdle() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(5),
+                             [&] { return idle_ && changes_ == handled_ && !woken_; });
+}
 
 void FakeDesktop::Record(std::string what) {
     log_.push_back({std::chrono::steady_clock::now(), std::move(what)});
@@ -193,17 +242,20 @@ void FakeDesktop::SetTitle(WindowId window, std::string titleCp932) {
     std::lock_guard lock(mutex_);
     auto it = titles_.find(window);
     if (it != titles_.end()) it->second = std::move(titleCp932);
+    Changed();
 }
 
 void FakeDesktop::CloseWindow(WindowId window) {
     std::lock_guard lock(mutex_);
     titles_.erase(window);
     if (foreground_ == window) foreground_ = 0;
+    Changed();
 }
 
 void FakeDesktop::SetForeground(WindowId window) {
     std::lock_guard lock(mutex_);
     foreground_ = window;
+    Changed();
 }
 
 void FakeDesktop::SetClipboardBusy(bool busy) {
@@ -240,6 +292,11 @@ void FakeDesktop::SetStopped(WindowId window, bool stopped) {
     }
     stopped_.erase(window);
     for (int n = std::exchange(pendingPastes_[window], 0); n > 0; --n) Paste(window);
+}
+
+void FakeDesktop::StealFocusAtNextChord(WindowId window) {
+    std::lock_guard lock(mutex_);
+    focusThief_ = window;
 }
 
 void FakeDesktop::SetHeldModifiers(bool held) {

@@ -4,6 +4,7 @@
 // later, when stopped), a virtual clock for the paste frame's timers, and a log of every call
 // made through it, in order and with the time.
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,10 +40,17 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void SetActivationDelay(WindowId window, int ms);
     // A stopped window reads nothing; on resume it reads once for each Ctrl+V it was sent.
     void SetStopped(WindowId window, bool stopped);
+    // The next Ctrl+V finds `window` in front instead (a click the window manager held back).
+    void StealFocusAtNextChord(WindowId window);
     // The user holds modifier keys; the delivery must let go of them for its chord.
     void SetHeldModifiers(bool held);
     // What each window pasted, in order (CP932 bytes).
     std::vector<std::string> Pasted(WindowId window) const;
+    // Window sources tell the Watcher of changes (the event path) instead of being polled.
+    void SetWatching(bool watching);
+    // Event path: waits until the Watcher has handled every change and waits for the next one
+    // without a time limit. False after 5 s.
+    bool WaitUntilWatcherIdle();
     // Runs the paste frame's timers until `ms` of virtual time have passed.
     void RunTimers(int ms);
     std::int64_t VirtualNow() const;
@@ -66,9 +74,16 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     class FakeTimers;
 
     void Record(std::string what);  // with mutex_ held
+    void Changed();                 // with mutex_ held: wakes a waiting source
     void Paste(WindowId window);    // with mutex_ held: `window` reads the clipboard
 
     mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool watching_ = false;
+    std::uint64_t changes_ = 0;
+    std::uint64_t handled_ = 0;  // changes_ when the waiting source last started a step
+    bool woken_ = false;
+    bool idle_ = false;  // a source waits without a time limit
     std::map<WindowId, std::string> titles_;
     WindowId nextId_ = 0x400001;
     WindowId foreground_ = 0;
@@ -81,6 +96,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::map<WindowId, int> pendingPastes_;  // of stopped windows
     std::map<WindowId, std::vector<std::string>> pasted_;
     bool controlDown_ = false;
+    WindowId focusThief_ = 0;
     bool modifiersHeld_ = false;
     bool modifiersReleased_ = false;
     std::vector<Call> log_;

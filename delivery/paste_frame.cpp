@@ -18,9 +18,14 @@ struct PasteFrame::Run {
     std::string text;
     WindowId target = 0;
     WindowId own = 0;
-    bool activated = false;     // ReleaseTarget is due
-    std::int64_t deadline = 0;  // of the current wait
-    int fetchesBefore = 0;      // the clipboard's reads before the keys went
+    bool activated = false;          // ReleaseTarget is due
+    std::int64_t deadline = 0;       // of the current wait
+    std::int64_t nextActivation = 0;  // when to ask again for the target's activation
+    int focusLooks = 0;              // looks in a row that found the focus in the target
+    int fetchesBefore = 0;           // the clipboard's reads before the keys went
+    bool keysDown = false;           // between PressKeys and ReleaseKeys
+    bool keysMissed = false;         // the chord reached Kazelo's own window
+    int resends = 0;
 };
 
 PasteFrame::PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
@@ -89,26 +94,53 @@ void PasteFrame::StartNext() {
 }
 
 void PasteFrame::Activate() {
-    // One read: the Watcher is paused, so this is the target for the whole delivery.
-    run_->target = TargetWindow.load();
-    run_->own = ownWindow_();
+    if (!run_->activated) {
+        // One read: the Watcher is paused, so this is the target for the whole delivery.
+        run_->target = TargetWindow.load();
+        run_->own = ownWindow_();
+    }
+    const std::int64_t now = timers_.NowMs();
     input_.ActivateTarget(run_->target, run_->own);
     run_->activated = true;
-    run_->deadline = timers_.NowMs() + timing_.focusBound;
+    run_->focusLooks = 0;
+    run_->deadline = now + timing_.focusBound;
+    run_->nextActivation = now + timing_.reactivate;
     WaitForFocus();
 }
 
 // Keys typed before the target holds the focus would land in whatever window still has it,
-// Kazelo's own above all: wait for the focus, and type nothing if it never comes. Without a
-// target (Kazelo's own window stands for none) the keys go to Kazelo itself, as they always did.
+// Kazelo's own above all: wait until two looks in a row find the focus in the target, and type
+// nothing if it never comes. A window manager may hand the focus back to Kazelo after it
+// gave it to the target (a click on Kazelo that it had held back), so the target is asked
+// again while the wait lasts. Without a target (Kazelo's own window stands for none) the keys
+// go to Kazelo itself, as they always did.
 void PasteFrame::WaitForFocus() {
-    if (run_->target == run_->own || input_.TargetHasFocus(run_->target)) {
+    if (run_->target == run_->own) {
         PressKeys();
-    } else if (timers_.NowMs() >= run_->deadline) {
-        Finish({}, kNoFocusNote);
-    } else {
-        Step(timing_.poll, [this] { WaitForFocus(); });
+        return;
     }
+    const std::int64_t now = timers_.NowMs();
+    if (input_.TargetHasFocus(run_->target)) {
+        if (++run_->focusLooks >= 2) {
+            PressKeys();
+            return;
+        }
+    } else {
+        run_->focusLooks = 0;
+        if (now >= run_->deadline) {
+            Finish({}, kNoFocusNote);
+            return;
+        }
+        if (now >= run_->nextActivation) {
+            input_.ActivateTarget(run_->target, run_->own);
+            run_->nextActivation = now + timing_.reactivate;
+        }
+    }
+    Step(timing_.poll, [this] { WaitForFocus(); });
+}
+
+void PasteFrame::KeysReachedOwnWindow() {
+    if (run_ && run_->keysDown && run_->target != run_->own) run_->keysMissed = true;
 }
 
 void PasteFrame::PressKeys() {
@@ -118,9 +150,11 @@ void PasteFrame::PressKeys() {
         return;
     }
     run_->fetchesBefore = clipboard_.Fetches();
+    run_->keysMissed = false;
     input_.ReleaseModifiers();
     input_.SendKey(Key::Control, true);
     input_.SendKey(Key::V, true);
+    run_->keysDown = true;
     run_->deadline = timers_.NowMs() + timing_.fetchBound;
     // The keys stay down long enough for slow targets to see the chord; meanwhile the event
     // loop answers the target's request for the text.
@@ -131,6 +165,13 @@ void PasteFrame::ReleaseKeys() {
     input_.SendKey(Key::V, false);
     input_.SendKey(Key::Control, false);
     input_.RestoreModifiers();
+    run_->keysDown = false;
+    // The chord went to Kazelo: the target has not seen it, so it can safely go again.
+    if (run_->keysMissed && run_->resends < timing_.resends) {
+        ++run_->resends;
+        Activate();
+        return;
+    }
     WaitForFetch();
 }
 

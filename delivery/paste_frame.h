@@ -38,8 +38,10 @@ class PasteReport {
 struct PasteTiming {
     int hold = 100;         // V held down
     int poll = 5;           // between looks at the focus and at the clipboard
-    int focusBound = 500;   // the target must hold the focus within this
+    int reactivate = 100;   // a target without the focus is asked again after this
+    int focusBound = 1000;  // the target must hold the focus within this
     int fetchBound = 1500;  // a target that has not read the text by then is given up on
+    int resends = 3;        // keys that reached Kazelo's own window are sent again this often
 };
 
 // Status-line note when the target never took the focus.
@@ -60,6 +62,11 @@ class PasteFrame {
 
     // True while a delivery runs or waits.
     bool Busy() const;
+
+    // Kazelo's own window received the chord of the delivery in progress: the focus went back
+    // to Kazelo (a click the window manager had held back) between the last look and the keys.
+    // The keys are sent again once the target holds the focus.
+    void KeysReachedOwnWindow();
 
   private:
     struct Run;

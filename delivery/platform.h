@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kazelo {
 
@@ -21,6 +22,19 @@ public:
     // CP932, at most 34 bytes, never cut inside a double-byte character; empty for a window
     // without title or one that no longer exists.
     virtual std::string WindowTitle(WindowId window) = 0;
+
+    // A source that learns of changes from the window system (on X11: an EWMH window manager
+    // answers) lets the Watcher sleep until something happens instead of polling. Asked
+    // before every step: a window manager may come or go.
+    virtual bool Watching() { return false; }
+    // Blocks until the foreground window, or the title or the existence of one of `windows`,
+    // may have changed; or `timeoutMs` passed (-1: no limit); or Wake was called.
+    virtual void WaitForChange(const std::vector<WindowId>& windows, int timeoutMs) {
+        (void)windows;
+        (void)timeoutMs;
+    }
+    // From any thread: ends the current or the next WaitForChange at once.
+    virtual void Wake() {}
 };
 
 // Activation and synthetic keys, used by the paste frame on the GUI thread. No call blocks for

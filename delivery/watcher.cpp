@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #ifdef __linux__
 #include <pthread.h>
@@ -14,14 +15,6 @@ namespace kazelo {
 
 std::atomic<WindowId> TargetWindow{0};
 std::atomic<int> FixedTarget{0};
-
-namespace {
-
-void RealSleep(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-}  // namespace
 
 // The pause is a counter guarded by `mutex`. The thread looks at it after every sleep and, before
 // it changes anything (TargetWindow, a handover to the view), holds `mutex` for the change, so a
@@ -45,6 +38,16 @@ struct THdlkansiThread::Impl {
     Impl(std::unique_ptr<WindowSource> s, WatcherView& v, Sleeper sl)
         : source(std::move(s)), view(v), sleep(std::move(sl)) {}
 
+    // A sleep that a termination request cuts short, so that closing never waits for a cycle.
+    void Sleep(int ms) {
+        if (sleep) {
+            sleep(ms);
+            return;
+        }
+        std::unique_lock lock(mutex);
+        resumed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return terminated; });
+    }
+
     bool TerminationRequested() {
         std::lock_guard lock(mutex);
         return terminated;
@@ -54,10 +57,10 @@ struct THdlkansiThread::Impl {
     // termination was requested during a pause: the cycle is dropped, nothing more changes.
     template <class Change>
     bool SleepThen(int ms, Change&& change) {
-        sleep(ms);
+        Sleep(ms);
         std::unique_lock lock(mutex);
         resumed.wait(lock, [&] { return suspendCount == 0 || terminated; });
-        if (suspendCount > 0) return false;
+        if (suspendCount > 0 || terminated) return false;
         change();
         return true;
     }
@@ -74,19 +77,53 @@ struct THdlkansiThread::Impl {
         TargetWindow.store(own);
     }
 
+    // Fixed mode, once the target's title is read: a target without title is lost.
+    void DecideFixed(bool titled, WindowId own) {
+        if (titled) return;
+        ClearTarget(own);
+        fallBackPending = true;
+        // The caption "自動" and FixedTarget := 0 are set together on the GUI thread, so that
+        // a click on the mode button can never leave a caption that disagrees with the flag.
+        // Until that runs, the Watcher still sees fixed mode and reads the title of our own
+        // window, which changes nothing.
+        view.PostFallBackToAuto();
+    }
+
+    // Auto mode, with Kazelo's own window in front: the target stays while it has a title.
+    void DecideOwnInFront(bool targetTitled, WindowId own) {
+        noneSeen = false;
+        if (!targetTitled) ClearTarget(own);
+    }
+
+    // Auto mode, with another window (or none) in front, once its title is read. A window
+    // manager passes through "no active window" while it moves the focus; that moment alone
+    // does not drop the target: only an absence seen twice in a row does (`noneSeen`).
+    // Returns true when the decision is put off to the next look.
+    bool DecideOtherInFront(WindowId front, const std::string& title, WindowId own) {
+        if (front == 0 && !std::exchange(noneSeen, true)) return true;
+        if (front != 0) noneSeen = false;
+        if (title.empty()) {
+            ClearTarget(own);
+            return false;
+        }
+        if (front != TargetWindow.load()) {
+            lastStatus = title;
+            view.PostStatusText(title);
+        }
+        TargetWindow.store(front);
+        return false;
+    }
+
+    std::string TitleOf(WindowId window) {
+        return window == 0 ? std::string() : source->WindowTitle(window);
+    }
+
+    // The polling path: cycles of 150 ms of sleeps, the reads in between.
     void FixedCycle() {
         if (!SleepStep(100)) return;
-        bool titled = !source->WindowTitle(TargetWindow.load()).empty();
+        bool titled = !TitleOf(TargetWindow.load()).empty();
         WindowId own = titled ? 0 : view.OwnWindow();
-        SleepThen(50, [&] {
-            if (titled) return;
-            ClearTarget(own);
-            // The caption "自動" and FixedTarget := 0 are set together on the GUI thread, so that
-            // a click on the mode button can never leave a caption that disagrees with the flag.
-            // Until that runs, the next cycles still see fixed mode and read the title of our own
-            // window, which changes nothing.
-            view.PostFallBackToAuto();
-        });
+        SleepThen(50, [&] { DecideFixed(titled, own); });
     }
 
     void AutoCycle() {
@@ -95,24 +132,60 @@ struct THdlkansiThread::Impl {
         if (!SleepStep(50)) return;
         WindowId own = view.OwnWindow();
         if (front == own) {
-            bool titled = !source->WindowTitle(TargetWindow.load()).empty();
-            SleepThen(50, [&] {
-                if (!titled) ClearTarget(own);
-            });
+            bool titled = !TitleOf(TargetWindow.load()).empty();
+            SleepThen(50, [&] { DecideOwnInFront(titled, own); });
             return;
         }
-        std::string title = source->WindowTitle(front);
-        SleepThen(50, [&] {
-            if (title.empty()) {
-                ClearTarget(own);
-                return;
+        std::string title = TitleOf(front);
+        SleepThen(50, [&] { DecideOtherInFront(front, title, own); });
+    }
+
+    // The event path: the same decisions, made as soon as the window system reports a change,
+    // with no wake-up in between. Returns after one decision and the wait that follows it.
+    void EventStep() {
+        {
+            std::unique_lock lock(mutex);
+            resumed.wait(lock, [&] { return suspendCount == 0 || terminated; });
+            if (terminated) return;
+        }
+        const WindowId own = view.OwnWindow();
+        std::vector<WindowId> watched;
+        int timeout = -1;
+        bool decided = false;
+        if (FixedTarget.load() == 1) {
+            const WindowId target = TargetWindow.load();
+            const bool titled = !TitleOf(target).empty();
+            decided = Apply([&] { DecideFixed(titled, own); });
+            watched = {target};
+            // No notification comes when the GUI has carried out the fallback: look again
+            // a cycle later, then in auto mode.
+            if (fallBackPending) timeout = kCycleMs;
+        } else {
+            fallBackPending = false;
+            const WindowId front = source->ForegroundWindow();
+            if (front == own) {
+                const bool titled = !TitleOf(TargetWindow.load()).empty();
+                decided = Apply([&] { DecideOwnInFront(titled, own); });
+            } else {
+                const std::string title = TitleOf(front);
+                bool putOff = false;
+                decided = Apply([&] { putOff = DecideOtherInFront(front, title, own); });
+                // An absence of the foreground is looked at again a cycle later.
+                if (putOff) timeout = kCycleMs;
             }
-            if (front != TargetWindow.load()) {
-                lastStatus = title;
-                view.PostStatusText(title);
-            }
-            TargetWindow.store(front);
-        });
+            watched = {front, TargetWindow.load()};
+        }
+        // A decision dropped for a pause is made again once the pause is over.
+        if (decided) source->WaitForChange(watched, timeout);
+    }
+
+    // Runs `change` unless a pause began meanwhile; `mutex` held.
+    template <class Change>
+    bool Apply(Change&& change) {
+        std::lock_guard lock(mutex);
+        if (suspendCount > 0 || terminated) return false;
+        change();
+        return true;
     }
 
     void Body() {
@@ -121,17 +194,23 @@ struct THdlkansiThread::Impl {
         pthread_setname_np(pthread_self(), "Watcher");
 #endif
         while (!TerminationRequested()) {
-            if (FixedTarget.load() == 1) {
+            if (source->Watching()) {
+                EventStep();
+            } else if (FixedTarget.load() == 1) {
                 FixedCycle();
             } else {
                 AutoCycle();
             }
         }
     }
+
+    static constexpr int kCycleMs = 150;
+    bool noneSeen = false;         // the last look found no foreground window
+    bool fallBackPending = false;  // handed to the GUI, which has not yet set auto mode
 };
 
 THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view)
-    : THdlkansiThread(std::move(source), view, RealSleep) {}
+    : THdlkansiThread(std::move(source), view, Sleeper()) {}
 
 THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view,
                                  Sleeper sleep)
@@ -168,8 +247,10 @@ void THdlkansiThread::Terminate() {
         std::lock_guard lock(impl_->mutex);
         impl_->terminated = true;
     }
-    // Only a paused thread is woken; a sleeping one finishes its cycle first.
+    // A paused thread and one waiting for the window system are woken; one in a polling
+    // sleep finishes its cycle first.
     impl_->resumed.notify_all();
+    impl_->source->Wake();
 }
 
 void THdlkansiThread::WaitFor() {

@@ -29,7 +29,8 @@ class THdlkansiThread {
   public:
     // Starts polling at once.
     THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view);
-    // The same with another way of sleeping `ms` milliseconds (tests pace the cycles with it).
+    // The same with another way of sleeping `ms` milliseconds between polls (tests pace the
+    // cycles with it); an empty one sleeps for real, cut short by Terminate.
     using Sleeper = std::function<void(int ms)>;
     THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view, Sleeper sleep);
     ~THdlkansiThread();  // terminates and joins if still running
@@ -41,7 +42,7 @@ class THdlkansiThread {
     void Resume();
     bool Suspended() const;  // true while the count is above zero
 
-    void Terminate();  // sets the flag tested before each cycle
+    void Terminate();  // sets the flag tested before each step, and wakes the thread
     void WaitFor();    // joins the thread
 
   private:

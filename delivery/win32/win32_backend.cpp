@@ -50,17 +50,8 @@ std::string OwnWindowTitle(HWND window) {
 
 class Win32WindowSource : public WindowSource {
   public:
-    // During a switch between windows the system may report no foreground window for a moment
-    // (seen under load with Wine); a second look a little later finds the new one. Only a
-    // foreground that stays empty over the looks counts as none.
-    WindowId ForegroundWindow() override {
-        HWND front = GetForegroundWindow();
-        for (int look = 0; front == nullptr && look < 4; ++look) {
-            Sleep(10);
-            front = GetForegroundWindow();
-        }
-        return FromHandle(front);
-    }
+    // None for a moment while windows switch (seen under Wine); the Watcher looks again.
+    WindowId ForegroundWindow() override { return FromHandle(GetForegroundWindow()); }
 
     // At most 34 bytes and a zero byte fit the 35-byte buffer. The system may end the cut
     // with the first byte of a double-byte character; that byte is dropped, so that the
@@ -101,38 +92,32 @@ class Win32Input : public InputTarget {
     // the focus can be set across the two. Results are not used: a vanished target gives
     // thread 0 and failing calls, and the keys then go to whatever has the focus. The focus
     // goes to the control that had it inside the target (Notepad's edit field), read before
-    // the attach, while the target's thread still has its own input state.
+    // the attach, while the target's thread still has its own input state. The paste frame
+    // asks again while the target lacks the focus: the pair is attached once.
     void ActivateTarget(WindowId target, WindowId own) override {
         HWND window = ToHandle(target);
-        target_ = window;
-        own_ = ToHandle(own);
-        OwnThreadId = GetWindowThreadProcessId(ToHandle(own), nullptr);
-        TargetThreadId = GetWindowThreadProcessId(window, nullptr);
-        focus_ = FocusedControl(TargetThreadId, window);
-        AttachThreadInput(TargetThreadId, OwnThreadId, TRUE);
-        Ask();
+        if (!attached_ || window != target_) {
+            target_ = window;
+            own_ = ToHandle(own);
+            OwnThreadId = GetWindowThreadProcessId(own_, nullptr);
+            TargetThreadId = GetWindowThreadProcessId(window, nullptr);
+            focus_ = FocusedControl(TargetThreadId, window);
+            AttachThreadInput(TargetThreadId, OwnThreadId, TRUE);
+            attached_ = true;
+        }
+        SetForegroundWindow(window);
+        SetFocus(focus_);
     }
 
-    // The target is the foreground window, and the focus of its thread is in it. Kazelo's own
-    // activation, the system's answer to the click on its button, may come after our request
-    // and take the front back (seen under Wine, where the window manager's focus change reaches
-    // Kazelo late): until the paste frame's bound, the request is made again now and then.
+    // The target is the foreground window, and the focus of its thread is in it.
     bool TargetHasFocus(WindowId target) override {
         HWND window = ToHandle(target);
-        if (window == nullptr) return false;
-        if (GetForegroundWindow() == window) {
-            GUITHREADINFO info{};
-            info.cbSize = sizeof info;
-            if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
-                info.hwndFocus != nullptr &&
-                (info.hwndFocus == window || IsChild(window, info.hwndFocus))) {
-                return true;
-            }
-        }
-        if (window == target_ && window != own_ && GetTickCount64() - askedAt_ >= kAskAgainMs) {
-            Ask();
-        }
-        return false;
+        if (window == nullptr || GetForegroundWindow() != window) return false;
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return false;
+        return info.hwndFocus != nullptr &&
+               (info.hwndFocus == window || IsChild(window, info.hwndFocus));
     }
 
     // What the user holds now would turn Ctrl+V into another chord (Shift+Ctrl+V, Alt+...).
@@ -164,20 +149,13 @@ class Win32Input : public InputTarget {
     // to the foreground again is allowed then (there is none, and Kazelo had the last input).
     void ReleaseTarget() override {
         AttachThreadInput(TargetThreadId, OwnThreadId, FALSE);
+        attached_ = false;
         if (target_ != own_ && GetForegroundWindow() == nullptr && IsWindow(target_)) {
             SetForegroundWindow(target_);
         }
     }
 
   private:
-    static constexpr ULONGLONG kAskAgainMs = 50;
-
-    void Ask() {
-        SetForegroundWindow(target_);
-        SetFocus(focus_);
-        askedAt_ = GetTickCount64();
-    }
-
     static HWND FocusedControl(DWORD thread, HWND window) {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
@@ -189,11 +167,11 @@ class Win32Input : public InputTarget {
     }
 
     // Of the delivery in progress: the target, Kazelo's window, the control inside the target
-    // that gets the focus, and when they were last asked for.
+    // that gets the focus, and whether their threads are attached.
     HWND target_ = nullptr;
     HWND own_ = nullptr;
     HWND focus_ = nullptr;
-    ULONGLONG askedAt_ = 0;
+    bool attached_ = false;
     std::vector<ModifierKey> released_;
 };
 

@@ -109,18 +109,29 @@ std::optional<xcb_window_t> XConnection::EwmhActiveWindow() {
     auto root = GetMany({{root_, atoms_.netSupportingWmCheck, 4},
                          {root_, atoms_.netSupported, 64 * 1024},
                          {root_, atoms_.netActiveWindow, 4}});
-    const auto check = root[0] ? root[0]->Card32() : std::nullopt;
-    if (!check || *check == XCB_NONE || !root[1]) return std::nullopt;
+    if (!EwmhSupports(root[0], root[1])) return std::nullopt;
+    return root[2] ? root[2]->Card32().value_or(XCB_NONE) : XCB_NONE;
+}
+
+std::optional<xcb_window_t> XConnection::EwmhCheckWindow() {
+    auto root = GetMany(
+        {{root_, atoms_.netSupportingWmCheck, 4}, {root_, atoms_.netSupported, 64 * 1024}});
+    if (!EwmhSupports(root[0], root[1])) return std::nullopt;
+    return root[0]->Card32();
+}
+
+bool XConnection::EwmhSupports(const std::optional<Property>& check,
+                               const std::optional<Property>& supported) {
+    const auto window = check ? check->Card32() : std::nullopt;
+    if (!window || *window == XCB_NONE || !supported) return false;
     bool listed = false;
     for (std::size_t i = 0; !listed; ++i) {
-        const auto atom = root[1]->Card32(i);
+        const auto atom = supported->Card32(i);
         if (!atom) break;
         listed = *atom == atoms_.netActiveWindow;
     }
-    if (!listed) return std::nullopt;
     // A stale check window (the manager has gone) no longer exists or no longer names itself.
-    if (GetCard32(*check, atoms_.netSupportingWmCheck) != check) return std::nullopt;
-    return root[2] ? root[2]->Card32().value_or(XCB_NONE) : XCB_NONE;
+    return listed && GetCard32(*window, atoms_.netSupportingWmCheck) == window;
 }
 
 xcb_window_t XConnection::TopLevel(xcb_window_t window) {

@@ -65,6 +65,8 @@ class XConnection {
     // _NET_ACTIVE_WINDOW of the root (0 when it names none) when such a manager runs, else
     // nothing.
     std::optional<xcb_window_t> EwmhActiveWindow();
+    // The manager's check window when such a manager runs, else nothing.
+    std::optional<xcb_window_t> EwmhCheckWindow();
 
     // The top-level window that holds `window`: the nearest ancestor-or-self with WM_STATE,
     // else the ancestor that is a child of the root. 0 for a window that does not exist.
@@ -79,6 +81,9 @@ class XConnection {
     void Drain();
 
   private:
+    bool EwmhSupports(const std::optional<Property>& check,
+                      const std::optional<Property>& supported);
+
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_NONE;
     Atoms atoms_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -94,6 +95,7 @@ class X11Input : public InputTarget {
         if (focus == nullptr) return false;
         const xcb_window_t focused = focus->focus;
         std::free(focus);
+        if (FILE* f = std::fopen("/tmp/kz-trace.log", "a")) { std::fprintf(f, "  focus %x top %x active %x client %x\n", focused, x_.TopLevel(focused), active ? *active : 0xffffffffu, client); std::fclose(f); }
         if (active && *active != client) return false;
         if (focused == XCB_NONE || focused == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
         return focused == client || x_.TopLevel(focused) == client;

@@ -1,9 +1,12 @@
 # A private virtual desktop for end-to-end tests. Source it from bash:
 #
 #   source scripts/e2e/desktop.sh
-#   desktop_start [--no-wm]        Xvfb 1024x768x24 on a free display, openbox unless --no-wm;
-#                                  exports DISPLAY, DESKTOP_WM (openbox|none), DESKTOP_DIR
-#   editor_start <file>            FeatherPad on <file>, focused; prints its window id and sets
+#   desktop_start [--no-wm | --wm openbox|fluxbox|icewm|none]
+#                                  Xvfb 1024x768x24 on a free display with that window manager
+#                                  (openbox unless told); exports DISPLAY, DESKTOP_WM, DESKTOP_DIR
+#   editor_start <file>            the editor named by $EDITOR_KIND (featherpad, the default, a
+#                                  Qt editor; mousepad, a GTK 3 one) on <file>, focused; prints
+#                                  its window id and sets
 #                                  EDITOR_WINDOW, EDITOR_PID, EDITOR_FILE (also kept in
 #                                  DESKTOP_DIR, so `w=$(editor_start f)` works as well)
 #   editor_focus                   gives the editor the keyboard focus again
@@ -84,17 +87,28 @@ _desktop_start_once() {
     _desktop_wait 100 xprop -root -len 0 _NET_SUPPORTED ||
         _desktop_fail "display $DISPLAY does not answer" || return 1
 
-    if [[ $DESKTOP_WM == openbox ]]; then
-        openbox --sm-disable >"$DESKTOP_DIR/openbox.log" 2>&1 &
-        _DESKTOP_WM_PID=$!
-        _desktop_wait 100 _desktop_wm_ready ||
-            _desktop_fail "openbox did not start: $(cat "$DESKTOP_DIR/openbox.log")" || return 1
-    fi
+    local wm_command=()
+    case $DESKTOP_WM in
+        openbox) wm_command=(openbox --sm-disable) ;;
+        fluxbox) wm_command=(fluxbox -no-slit -no-toolbar) ;;
+        icewm) wm_command=(icewm --replace) ;;
+        none) return 0 ;;
+        *) _desktop_fail "unknown window manager $DESKTOP_WM" || return 1 ;;
+    esac
+    "${wm_command[@]}" >"$DESKTOP_DIR/wm.log" 2>&1 &
+    _DESKTOP_WM_PID=$!
+    _desktop_wait 100 _desktop_wm_ready ||
+        _desktop_fail "$DESKTOP_WM did not start: $(cat "$DESKTOP_DIR/wm.log")" || return 1
+    # Let the manager finish adopting the screen before windows come.
+    sleep 0.3
 }
 
 desktop_start() {
     local wm=openbox
-    if [[ "${1:-}" == "--no-wm" ]]; then wm=none; fi
+    case "${1:-}" in
+        --no-wm) wm=none ;;
+        --wm) wm=${2:?window manager} ;;
+    esac
 
     DESKTOP_DIR=$(mktemp -d /tmp/kazelo-desktop.XXXXXX) || return 1
     export HOME="$DESKTOP_DIR/home"
@@ -173,18 +187,27 @@ editor_start() {
     local file=$1
     [[ -e $file ]] || : >"$file"
     EDITOR_FILE=$(realpath "$file")
-    QT_QPA_PLATFORM=xcb featherpad --standalone "$EDITOR_FILE" \
-        >"$DESKTOP_DIR/featherpad.log" 2>&1 &
+    case ${EDITOR_KIND:-featherpad} in
+        featherpad)
+            QT_QPA_PLATFORM=xcb featherpad --standalone "$EDITOR_FILE" \
+                >"$DESKTOP_DIR/editor.log" 2>&1 &
+            ;;
+        mousepad)
+            GSETTINGS_BACKEND=memory GDK_BACKEND=x11 mousepad --disable-server "$EDITOR_FILE" \
+                >"$DESKTOP_DIR/editor.log" 2>&1 &
+            ;;
+        *) _desktop_fail "unknown editor $EDITOR_KIND" || return 1 ;;
+    esac
     EDITOR_PID=$!
     echo "$EDITOR_PID 0 $EDITOR_FILE" >"$DESKTOP_DIR/editor"
     EDITOR_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --pid "$EDITOR_PID" |
         head -n1)
     [[ -n $EDITOR_WINDOW ]] ||
-        _desktop_fail "FeatherPad shows no window: $(cat "$DESKTOP_DIR/featherpad.log")" ||
+        _desktop_fail "the editor shows no window: $(cat "$DESKTOP_DIR/editor.log")" ||
         return 1
     echo "$EDITOR_PID $EDITOR_WINDOW $EDITOR_FILE" >"$DESKTOP_DIR/editor"
-    # The title carries the file's path once the file is loaded.
-    _desktop_wait 100 bash -c "xdotool getwindowname $EDITOR_WINDOW | grep -qF -- '$EDITOR_FILE'"
+    # The title carries the file's name once the file is loaded.
+    _desktop_wait 100 bash -c "xdotool getwindowname $EDITOR_WINDOW | grep -qF -- '$(basename "$EDITOR_FILE")'"
     editor_focus || return 1
     export EDITOR_PID EDITOR_WINDOW EDITOR_FILE
     echo "$EDITOR_WINDOW"
@@ -197,7 +220,7 @@ editor_save() {
     editor_focus || return 1
     xdotool key --clearmodifiers ctrl+s
     _desktop_wait 100 bash -c "[[ \"\$(stat -c %y '$EDITOR_FILE')\" != '$before' ]]" ||
-        _desktop_fail "FeatherPad did not save $EDITOR_FILE" || return 1
+        _desktop_fail "the editor did not save $EDITOR_FILE" || return 1
     # The title loses its "*" once the save is complete.
     _desktop_wait 50 bash -c "! xdotool getwindowname $EDITOR_WINDOW | grep -q '^\*'"
 }

@@ -91,9 +91,11 @@ TEST_F(PasteFrameTest, DeliversInOrderWithTheKeysHeld) {
             return c.text;
         });
         EXPECT_TRUE(pausedWhileComposing);
-        desktop_.RunTimers(0);
+        // Two looks find the focus in the target, `poll` apart; then the keys go.
+        const PasteTiming timing;
+        desktop_.RunTimers(timing.poll);
         EXPECT_EQ(Calls().back(), "paste " + std::to_string(editor_) + " " + c.hex);
-        desktop_.RunTimers(99);
+        desktop_.RunTimers(timing.hold - 1);
         EXPECT_EQ(Calls().back(), "paste " + std::to_string(editor_) + " " + c.hex) << "V held";
         EXPECT_TRUE(watcher_->Suspended());
         desktop_.RunTimers(1);
@@ -163,6 +165,28 @@ TEST_F(PasteFrameTest, KeysWaitForTheTargetsFocus) {
     EXPECT_EQ(Calls().back(), "release");
     EXPECT_TRUE(desktop_.Pasted(own_).empty());
     EXPECT_FALSE(watcher_->Suspended());
+}
+
+// A window manager that gives the focus back to Kazelo after the target had it: the target is
+// asked again; and a chord that reached Kazelo's own window goes again, so the target gets it
+// once.
+TEST_F(PasteFrameTest, FocusTakenBackIsWonAgain) {
+    desktop_.SetActivationDelay(editor_, 10);
+    Click("a");
+    desktop_.RunTimers(12);
+    desktop_.SetForeground(own_);  // a held-back click on Kazelo
+    desktop_.RunTimers(3000);
+    EXPECT_EQ(desktop_.Pasted(editor_), std::vector<std::string>{"a"});
+
+    desktop_.StealFocusAtNextChord(own_);
+    Click("b");
+    desktop_.RunTimers(20);
+    ASSERT_EQ(desktop_.Pasted(own_), std::vector<std::string>{"b"});
+    frame_->KeysReachedOwnWindow();
+    desktop_.RunTimers(3000);
+    const std::vector<std::string> both = {"a", "b"};
+    EXPECT_EQ(desktop_.Pasted(editor_), both);
+    EXPECT_TRUE(report_.notes.empty());
 }
 
 // The user's Shift (or Super) is let go for the chord and pressed again after it.

@@ -87,10 +87,10 @@ struct CycleCase {
     std::vector<W> titlesRead;  // windows whose titles the cycle read, in order
 };
 
-// Both modes' state tables, one cycle per case.
-TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
+// Both modes' state tables, one decision per case.
+std::vector<CycleCase> StateTableCases() {
     const std::string cut = std::string(33, 'x');
-    const std::vector<CycleCase> cases = {
+    return {
         // Auto mode.
         {"start, Kazelo in front", kOwn, 0, kOwn, kNothing, kOwn, {}, false, {kOwn}},
         {"Kazelo in front keeps the target",
@@ -158,7 +158,6 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
          false,
          {kLong}},
         {"untitled window clears", kEditor, 0, kUntitled, kNothing, kOwn, {""}, false, {kUntitled}},
-        {"no foreground window clears", kEditor, 0, kNone, kNothing, kOwn, {""}, false, {kNone}},
         {"clearing an empty panel hands nothing over",
          kOwn,
          0,
@@ -206,14 +205,18 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
          true,
          {kEditor}},
     };
+}
+
+// The polling path: one cycle per case, with its sleeps and reads.
+TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
     StartPaced();
-    for (const auto& c : cases) {
+    for (const auto& c : StateTableCases()) {
         SCOPED_TRACE(c.name);
         // Re-create the starting point: a fresh editor, and the target as wanted.
         ids_[kEditor] = desktop_.AddWindow(kEditorTitle);
         view_->SetOwnWindow(Id(kOwn));
         // The thread is asleep at the start of an auto cycle; see the test's last cycle.
-        desktop_.SetForeground(c.before == kOwn ? 0 : Id(c.before));  // 0 clears to kOwn
+        desktop_.SetForeground(Id(c.before == kOwn ? kUntitled : c.before));  // clears to kOwn
         pacer_.RunCycle([&] { FixedTarget.store(c.mode); });
         ASSERT_EQ(TargetWindow.load(), Id(c.before));
         view_->Clear();
@@ -255,6 +258,95 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
             ids_[kNewOwn] = desktop_.AddWindow(kOwnTitle);
         }
     }
+}
+
+// The event path: the same decisions, made when the desktop reports a change, with no sleep.
+TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
+    desktop_.SetWatching(true);
+    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_);
+    for (const auto& c : StateTableCases()) {
+        SCOPED_TRACE(c.name);
+        ids_[kEditor] = desktop_.AddWindow(kEditorTitle);
+        view_->SetOwnWindow(Id(kOwn));
+        desktop_.SetForeground(Id(c.before == kOwn ? kUntitled : c.before));
+        ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
+        FixedTarget.store(c.mode);
+        ASSERT_EQ(TargetWindow.load(), Id(c.before));
+        view_->Clear();
+
+        desktop_.SetForeground(Id(c.front));
+        switch (c.event) {
+            case kNothing:
+                break;
+            case kCloseEditor:
+                desktop_.CloseWindow(Id(kEditor));
+                desktop_.SetForeground(Id(c.front));
+                break;
+            case kUntitleEditor:
+                desktop_.SetTitle(Id(kEditor), "");
+                break;
+            case kRetitleEditor:
+                desktop_.SetTitle(Id(kEditor), "renamed");
+                break;
+            case kRecreateOwn:
+                desktop_.CloseWindow(Id(kOwn));
+                view_->SetOwnWindow(Id(kNewOwn));
+                break;
+        }
+        if (c.fallBack) {
+            // The Watcher looks again until the GUI has carried out the fallback: check the
+            // handover itself, then play the GUI's part.
+            for (int i = 0; i < 500 && view_->FallBacks() == 0; ++i) std::this_thread::sleep_for(10ms);
+            EXPECT_GE(view_->FallBacks(), 1);
+        } else {
+            ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
+            EXPECT_EQ(view_->FallBacks(), 0);
+        }
+        EXPECT_EQ(TargetWindow.load(), Id(c.target));
+        EXPECT_EQ(view_->StatusTexts(), c.status);
+        FixedTarget.store(0);
+        if (c.event == kRecreateOwn) {
+            ids_[kOwn] = Id(kNewOwn);
+            ids_[kNewOwn] = desktop_.AddWindow(kOwnTitle);
+        }
+    }
+}
+
+// A window manager passes through "no active window" while it moves the focus: one look at
+// that keeps the target; an absence that lasts a cycle clears it. Both paths.
+TEST_F(WatcherTest, ABriefAbsenceOfTheForegroundKeepsTheTarget) {
+    StartPaced();
+    desktop_.SetForeground(Id(kEditor));
+    pacer_.RunCycle();
+    view_->Clear();
+    desktop_.SetForeground(0);
+    pacer_.RunCycle();
+    EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+    desktop_.SetForeground(Id(kEditor));
+    pacer_.RunCycle();
+    desktop_.SetForeground(0);
+    pacer_.RunCycle();
+    EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+    EXPECT_TRUE(view_->StatusTexts().empty());
+    pacer_.RunCycle();
+    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{""});
+    pacer_.Free();
+    watcher_.reset();
+
+    view_->Clear();
+    desktop_.SetWatching(true);
+    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_);
+    desktop_.SetForeground(Id(kEditor));
+    ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
+    desktop_.SetForeground(0);
+    desktop_.SetForeground(Id(kEditor));
+    ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
+    EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+    desktop_.SetForeground(0);
+    ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());  // after the second look, a cycle later
+    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(view_->StatusTexts(), (std::vector<std::string>{kEditorTitle, ""}));
 }
 
 // The GUI may take its time over the fallback: until it has run, fixed cycles read our own
@@ -383,6 +475,15 @@ TEST_F(WatcherTest, TerminationEndsTheThreadInEveryState) {
         THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
         if (suspended) watcher.Suspend();
     }  // destructor only
+    // Waiting for the desktop's next change, running or paused.
+    desktop_.SetWatching(true);
+    for (bool suspended : {false, true}) {
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
+        ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
+        if (suspended) watcher.Suspend();
+        watcher.Terminate();
+        watcher.WaitFor();
+    }
 }
 
 // A pause in effect when termination comes drops the rest of the cycle.

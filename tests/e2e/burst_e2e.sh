@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Delivery under real use: Kazelo on a virtual X display with the given window manager and
+# editor, driven by real clicks as fast as a user can make them. Every click must land once, in
+# the order clicked, byte for byte: bursts of twenty symbol buttons with no pause and with
+# 50 ms between clicks, double clicks, a target stopped for a second, Shift held during a
+# click, Kazelo closed right after a click (the editor survives and holds the text), and a
+# program that takes the clipboard back at once (the error box).
+# Usage: burst_e2e.sh <kazelo> <symbol_table tool> <openbox|fluxbox|icewm|none> <featherpad|mousepad>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+exe=$(realpath "$1")
+table=$2
+wm=$3
+export EDITOR_KIND=$4
+source "$root/scripts/e2e/desktop.sh"
+source "$here/app_lib.sh"
+
+failures=0
+pass() { echo "ok   $1"; }
+fail() {
+    echo "FAIL $1"
+    failures=$((failures + 1))
+}
+check_bytes() {  # <what> <expected file> <actual file>
+    if cmp -s "$2" "$3"; then
+        pass "$1"
+    else
+        fail "$1"
+        echo "  expected: $(od -An -tx1 "$2" | tr -d " \n")"
+        echo "  actual:   $(od -An -tx1 "$3" | tr -d " \n")"
+    fi
+}
+# The editor's file as Kazelo's bytes: LF -> CR LF, UTF-8 -> CP932.
+editor_bytes() {
+    editor_save >/dev/null
+    sed -z 's/\n/\r\n/g' "$EDITOR_FILE" | iconv -f UTF-8 -t CP932
+}
+check_editor() {
+    editor_bytes >"$DESKTOP_DIR/actual"
+    check_bytes "$1" "$expected" "$DESKTOP_DIR/actual"
+}
+
+desktop_start --wm "$wm" || exit 1
+work="$DESKTOP_DIR/work"
+mkdir -p "$work/kazelo"
+editor_start "$work/out.txt" >/dev/null || exit 1
+xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
+printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
+kazelo_start "$exe" "$work/kazelo" || exit 1
+kazelo_page 1 0
+expected="$DESKTOP_DIR/expected"
+: >"$expected"
+
+# Sub-page "Ⅰ" of the symbols: button name -> its two bytes (hex).
+declare -A bytes
+names=()
+while read -r name hex; do
+    bytes[$name]=$hex
+    names+=("$name")
+done < <("$table" 0)
+expect() {  # <button>...
+    local name
+    for name in "$@"; do printf "$(sed 's/../\\x&/g' <<<"${bytes[$name]}")" >>"$expected"; done
+}
+
+# Real clicks on the named buttons in one xdotool run, `gap` seconds apart (0: none);
+# `repeat` clicks each (2: a double click, 70 ms apart).
+click_run() {  # <gap> <repeat> <button>...
+    local gap=$1 repeat=$2 name line ox oy left top width height
+    shift 2
+    read -r ox oy <<<"$(_kazelo_origin)"
+    local args=()
+    for name in "$@"; do
+        line=$(awk -v n="$name" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_DIR/widget-map")
+        read -r left top width height <<<"$line"
+        args+=(mousemove $((ox + left + width / 2)) $((oy + top + height / 2)))
+        args+=(click --repeat "$repeat" --delay 70 1)
+        [[ $gap == 0 ]] || args+=(sleep "$gap")
+    done
+    xdotool "${args[@]}"
+}
+# Every delivery takes the 100 ms hold and a little more; a click is done within ~0.3 s.
+settle() { sleep "$(awk -v n="$1" 'BEGIN {print n * 0.3 + 1}')"; }
+
+burst=("${names[@]:0:20}")
+target_editor
+click_run 0 1 "${burst[@]}"
+expect "${burst[@]}"
+settle 20
+check_editor "20 clicks with no pause land once each, in order"
+
+burst=("${names[@]:20:20}")
+target_editor
+click_run 0.05 1 "${burst[@]}"
+expect "${burst[@]}"
+settle 20
+check_editor "20 clicks 50 ms apart land once each, in order"
+
+doubles=("${names[@]:40:10}")
+target_editor
+click_run 0.3 2 "${doubles[@]}"
+for name in "${doubles[@]}"; do expect "$name" "$name"; done
+settle 20
+check_editor "10 double clicks are 20 insertions"
+
+# A target that does not answer for a second: two clicks half a second apart.
+target_editor
+kill -STOP "$EDITOR_PID"
+click_run 0 1 "${names[50]}"
+sleep 0.5
+click_run 0 1 "${names[51]}"
+sleep 0.5
+kill -CONT "$EDITOR_PID"
+expect "${names[50]}" "${names[51]}"
+settle 2
+check_editor "a stopped target gets both texts once, in order"
+
+# Shift held by the user: the target still sees Ctrl+V, and Shift is not left down.
+target_editor
+xdotool keydown shift
+click_run 0 1 "${names[52]}"
+sleep 0.5
+xdotool keyup shift
+expect "${names[52]}"
+target_editor
+xdotool type z
+printf z >>"$expected"
+check_editor "Shift held: the text lands, and no key stays down"
+
+# Closed right after a click: the editor gets its text and lives on.
+close_kazelo_now() {
+    if [[ $DESKTOP_WM == none ]]; then
+        kill -TERM "$KAZELO_PID"
+    else
+        wmctrl -i -c "$KAZELO_WINDOW"
+    fi
+}
+target_editor
+click_run 0 1 "${names[53]}"
+sleep 0.03
+close_kazelo_now
+expect "${names[53]}"
+for ((i = 0; i < 100; i++)); do kill -0 "$KAZELO_PID" 2>/dev/null || break; sleep 0.1; done
+wait "$KAZELO_PID" 2>/dev/null
+if kill -0 "$EDITOR_PID" 2>/dev/null; then
+    pass "the editor survives Kazelo closed right after a click"
+    check_editor "the text clicked just before the close is in the editor"
+else
+    fail "the editor died when Kazelo closed right after a click"
+    exit 1
+fi
+
+# A program that takes the clipboard back at once: the click ends in the error box.
+kazelo_start "$exe" "$work/kazelo" || exit 1
+kazelo_page 1 0
+setsid bash -c 'while :; do printf HELD | xclip -selection clipboard -quiet 2>/dev/null || sleep 0.02; done' &
+thief=$!
+sleep 0.5
+target_editor
+click_run 0 1 "${names[54]}"
+box=$(timeout 6 xdotool search --sync --onlyvisible --pid "$KAZELO_PID" --name '^Kazelo$' | head -n1)
+kill -- -"$thief" 2>/dev/null
+wait "$thief" 2>/dev/null
+if [[ -n $box ]]; then
+    pass "a stolen clipboard gives the error box"
+else
+    fail "a stolen clipboard gives the error box"
+fi
+kill "$KAZELO_PID" 2>/dev/null
+wait "$KAZELO_PID" 2>/dev/null
+
+echo "$failures failure(s)"
+[[ $failures -eq 0 ]]
