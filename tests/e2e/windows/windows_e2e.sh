@@ -110,6 +110,23 @@ kazelo_wine_start() {
     _desktop_wait 200 test -s "$KAZELO_DIR/widget-map" || { echo "no widget map" >&2; return 1; }
     sleep 0.5
 }
+# Closes Kazelo as the user does (Alt+F4 to its window); it must end within 10 s, settings
+# written. A Kazelo that hangs is ended here and counts as a failure.
+kazelo_wine_close() {
+    timeout 20 xdotool windowactivate --sync "$KAZELO_WINDOW" key --clearmodifiers alt+F4
+    local i
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$KAZELO_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! kill -0 "$KAZELO_PID" 2>/dev/null; then
+        wait "$KAZELO_PID"
+        ok "Kazelo ends when closed ($1)"
+    else
+        fail "Kazelo ends when closed ($1)"
+        kill "$KAZELO_PID" 2>/dev/null
+    fi
+}
 # One insertion: the target in front, then a real click on the button; a delivery waits for
 # the target's focus and for Notepad to read the clipboard, which takes a moment under Wine.
 paste() {  # <target window> <button>
@@ -204,7 +221,7 @@ check_bytes "fixed mode falls back to auto when its Notepad closes" "$expected" 
 # --- Settings -------------------------------------------------------------------------------
 # Written beside kazelo.exe at exit in the Windows profile format (CR LF); the numeric form
 # and the plain tag form come back after a restart.
-kazelo_close
+kazelo_wine_close "after fixed mode"
 ini=$KAZELO_DIR/kazelo.ini
 if grep -q $'^s-jis=0\r$' "$ini" && grep -q $'^\\[TAGDOC\\]\r$' "$ini" &&
     grep -q $'^t1=0\r$' "$ini"; then
@@ -247,8 +264,14 @@ append '&#63649;'
 notepad_save "$second" "$second_file"
 check_bytes "clicks paste again once the clipboard is free" "$expected" "$second_file"
 
-kazelo_close
-if kill -0 "$KAZELO_PID" 2>/dev/null; then fail "Kazelo ends when closed"; fi
+# Closed right after a click: the delivery ends first, and Kazelo still ends.
+activate "$second"
+xdotool mousemove 1000 740
+kazelo_click BitBtn4 &
+clicking=$!
+sleep 0.2
+kazelo_wine_close "right after a click"
+wait "$clicking"
 
 echo "$failures failure(s)"
 [[ $failures -eq 0 ]]
