@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,18 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
 
     // FormCreat under the error box; then the window may be shown.
     void Create();
-    // FormDestroy under the error box; the window is hidden first. Runs once.
+    // Kazelo's one way out, whatever ends it (the close box, a signal, the session's end, the
+    // window destroyed by another program): FormDestroy under the error box, the window hidden
+    // first; then Ended. Runs once. The close event runs it while the event loop still runs,
+    // so that the error box shows.
     void Destroy();
+    bool Ending() const { return destroyed_; }
+    // 0 when FormDestroy saved the settings, else 1 (also before it ran).
+    int ExitStatus() const { return settingsSaved_ ? 0 : 1; }
+    // Writes the settings now, as at exit, for a session manager that asks before ending the
+    // session; throws KazeloError when they cannot be written. A repeat of the last values
+    // saved this way is not written again.
+    void SaveSettingsNow();
 
     // Creation and destruction handlers; an exception ends the handler at its step.
     void FormCreat();
@@ -106,8 +117,13 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     QToolButton* AccessKeyButtons[12] = {};  // keys 1-9, *, 0, #
     QToolButton* DigitButtons[10] = {};      // BitBtn125-BitBtn134: "１" ... "９", "０"
 
+  signals:
+    // Destroy has run; status as ExitStatus.
+    void Ended(int status);
+
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -132,6 +148,8 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     std::atomic<WindowId> ownWindow_{0};
     std::atomic<bool> destroying_{false};
     bool destroyed_ = false;
+    bool settingsSaved_ = false;
+    std::optional<SavedSettings> sessionSaved_;  // last values SaveSettingsNow wrote
     bool placed_ = false;
     QPoint place_;  // left and top as last set from the settings
     bool shownOnce_ = false;

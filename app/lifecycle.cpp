@@ -1,6 +1,7 @@
 // TForm1's start and end: FormCreat, FormDestroy, the settings it applies and saves, and the
 // Watcher's requests to the window.
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -31,6 +32,19 @@ void TForm1::Destroy() {
     destroyed_ = true;
     hide();
     Guarded(this, [this] { FormDestroy(); });
+    emit Ended(ExitStatus());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Destroy();
+    event->accept();
+}
+
+void TForm1::SaveSettingsNow() {
+    const SavedSettings values = CurrentSettings();
+    if (sessionSaved_ == values) return;
+    WriteSettings(settingsPath_, values);
+    sessionSaved_ = values;
 }
 
 void TForm1::FormCreat() {
@@ -81,6 +95,7 @@ void TForm1::FormDestroy() {
         watcher_.reset();
     }
     WriteSettings(settingsPath_, CurrentSettings());
+    settingsSaved_ = true;
 }
 
 // The clicks already made are delivered before Kazelo goes: a target that asked for the

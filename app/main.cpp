@@ -5,10 +5,12 @@
 // other platform has no backend yet: Kazelo says so on stderr and ends with exit code 2.
 #include <QApplication>
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
 #include "app/KazeloUnit1.h"
+#include "app/close_requests.h"
 #include "app/error_box.h"
 #include "app/null_backend.h"
 #include "app/widget_map.h"
@@ -34,6 +36,11 @@ std::unique_ptr<kazelo::DeliveryBackend> BackendFor(const QString& platform) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A write beyond the file-size limit (ulimit -f) is a failed write, not the end of Kazelo
+    // with the user's settings unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazelo"));
 
@@ -46,16 +53,28 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The window's close ends the program, once the settings are written (TForm1::Destroy),
+    // not the last window closed: the error box of a failed write is a window too.
+    QApplication::setQuitOnLastWindowClosed(false);
+
     const QByteArray executable = QCoreApplication::applicationFilePath().toUtf8();
-    // An error that escapes the window's own handlers is shown in the same box; the program
-    // then ends normally.
+    // The exit status tells whether the settings were saved. An error that escapes the
+    // window's own handlers is shown in the same box; the program then ends.
+    int status = 1;
     kazelo::Guarded(nullptr, [&] {
-        kazelo::TForm1 form(*backend, kazelo::SettingsPathFor(executable.toStdString()));
+        kazelo::TForm1 form(*backend, kazelo::SettingsFileFor(executable.toStdString()));
+        QObject::connect(&form, &kazelo::TForm1::Ended, &app,
+                         [](int code) { QCoreApplication::exit(code); });
+        kazelo::CloseRequests closeRequests(form);
         form.Create();
-        form.show();
-        kazelo::WriteWidgetMapWhenShown(&form);
-        app.exec();
+        // A close during FormCreat's error box has ended Kazelo before its loop could run.
+        if (!form.Ending()) {
+            form.show();
+            kazelo::WriteWidgetMapWhenShown(&form);
+            app.exec();
+        }
         form.Destroy();
+        status = form.ExitStatus();
     });
-    return 0;
+    return status;
 }

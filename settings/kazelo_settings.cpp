@@ -1,5 +1,7 @@
 #include "settings/kazelo_settings.h"
 
+#include <vector>
+
 #include "settings/profile_file.h"
 #include "settings/profile_integer.h"
 #include "settings/profile_text.h"
@@ -32,19 +34,6 @@ int Read(const ProfileText& file, const Key& key) {
     const auto value = file.Get(key.section, key.key);
     return value ? ProfileInteger(*value, key.fallback) : key.fallback;
 }
-
-class Writer {
-  public:
-    explicit Writer(const std::string& path) : path_(path) {}
-    void operator()(const Key& key, int value) const {
-        if (!WriteProfileString(path_, key.section, key.key, std::to_string(value))) {
-            throw KazeloError(path_ + " に書き込めません");
-        }
-    }
-
-  private:
-    const std::string& path_;
-};
 
 }  // namespace
 
@@ -80,15 +69,21 @@ void ReadSettings(const std::string& path, SettingsSink& sink) {
 }
 
 void WriteSettings(const std::string& path, const SavedSettings& values) {
-    const Writer write(path);
-    write(kLeft, values.left);
-    write(kTop, values.top);
-    write(kHeight, values.height);
-    for (int control = 0; control < 4; ++control) write(kPages[control], values.pages[control]);
-    write(kShiftJis, values.shiftJis ? 1 : 0);
-    write(kTagDoc, values.tagDoc ? 1 : 0);
-    for (int box = 0; box < 3; ++box) write(kColors[box], values.colors[box]);
-    write(kEasyFocus, values.easyFocus);
+    std::vector<ProfileEntry> entries;
+    auto add = [&entries](const Key& key, int value) {
+        entries.push_back({key.section, key.key, std::to_string(value)});
+    };
+    add(kLeft, values.left);
+    add(kTop, values.top);
+    add(kHeight, values.height);
+    for (int control = 0; control < 4; ++control) add(kPages[control], values.pages[control]);
+    add(kShiftJis, values.shiftJis ? 1 : 0);
+    add(kTagDoc, values.tagDoc ? 1 : 0);
+    for (int box = 0; box < 3; ++box) add(kColors[box], values.colors[box]);
+    add(kEasyFocus, values.easyFocus);
+    if (!CreateFolders(FolderOf(path)) || !WriteProfileEntries(path, entries)) {
+        throw KazeloError(path + " に書き込めません");
+    }
 }
 
 }  // namespace kazelo

@@ -2,13 +2,29 @@
 // What Kazelo keeps between runs: the thirteen keys of the settings file, read once at start-up
 // and written once at exit.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kazelo {
 
-// The settings file of an executable: its path with the extension replaced by ".ini".
+// The settings file beside an executable: its path with the extension replaced by ".ini".
 std::string SettingsPathFor(std::string_view executablePath);
+
+// The user's own folder for Kazelo's settings: %APPDATA%\Kazelo on Windows; elsewhere
+// $XDG_CONFIG_HOME/kazelo, or $HOME/.config/kazelo when that is unset or not absolute. Empty
+// when the environment names none. getenv returns a variable's value, nullptr when unset.
+std::string UserSettingsFolder(const std::function<const char*(const char*)>& getenv);
+
+// Where the settings of the executable at executablePath live: beside it (the portable case)
+// when besideWritable, else a file of the same name in userFolder; beside it also when no user
+// folder is known. Reading and writing both use this one place.
+std::string ChooseSettingsPath(std::string_view executablePath, bool besideWritable,
+                               const std::string& userFolder);
+
+// ChooseSettingsPath for this process: whether the executable's folder is writable for the
+// running user, and the user folder of the process's environment.
+std::string SettingsFileFor(std::string_view executablePath);
 
 // Implemented by the window: each value is applied before the next is read.
 class SettingsSink {
@@ -41,10 +57,13 @@ struct SavedSettings {
     bool tagDoc = true;
     std::array<int, 3> colors{15, 0, 9};  // -1 when a box has no selection
     int easyFocus = 0;
+
+    bool operator==(const SavedSettings&) const = default;
 };
 
-// One write per key; throws KazeloError("<path> に書き込めません") at the first refused write,
-// keeping the keys written before it. No write ever leaves a half-written file.
+// Sets the thirteen keys in one replacement of the file, creating its folder when missing;
+// everything else in the file is kept. Throws KazeloError("<path> に書き込めません") when the
+// file cannot be replaced; it is then left exactly as it was.
 void WriteSettings(const std::string& path, const SavedSettings& values);
 
 }  // namespace kazelo

@@ -1,6 +1,7 @@
 #include "settings/profile_text.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace kazelo {
@@ -45,9 +46,21 @@ bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// The parts joined into one new string. Appending to a reserved string, rather than chaining
+// operator+ on temporaries, also keeps GCC 12's -Wrestrict quiet at -O3 (a false alarm there).
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view part : parts) text.append(part);
+    return text;
+}
+
 }  // namespace
 
 ProfileText::ProfileText(std::string_view bytes) {
+    lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     while (!bytes.empty()) {
         const std::size_t lf = bytes.find('\n');
         if (lf == std::string_view::npos) {
@@ -126,23 +139,26 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
 
     const auto header = FindSection(section);
     if (!header) {
-        InsertLine(lines_.size(), "[" + std::string(section) + "]");
-        InsertLine(lines_.size(), std::string(key) + "=" + std::string(value));
+        InsertLine(lines_.size(), Joined({"[", section, "]"}));
+        InsertLine(lines_.size(), Joined({key, "=", value}));
         return;
     }
     const std::size_t end = SectionEnd(*header);
     if (const auto line = FindKey(*header + 1, end, key)) {
         const std::string_view spelling = KeyOf(Content(*line))->key;
-        lines_[*line].text = std::string(spelling) + "=" + std::string(value);
+        lines_[*line].text = Joined({spelling, "=", value});
         return;
     }
     std::size_t at = end;
     while (at > *header + 1 && Content(at - 1).empty()) --at;
-    InsertLine(at, std::string(key) + "=" + std::string(value));
+    InsertLine(at, Joined({key, "=", value}));
 }
 
 std::string ProfileText::Bytes() const {
+    std::size_t size = 0;
+    for (const Line& line : lines_) size += line.text.size() + line.end.size();
     std::string bytes;
+    bytes.reserve(size);
     for (const Line& line : lines_) {
         bytes += line.text;
         bytes += line.end;

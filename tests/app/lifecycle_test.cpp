@@ -110,16 +110,54 @@ TEST_F(WindowTest, PageIndexOutOfRangeStopsStartUpWithTheErrorBox) {
     EXPECT_EQ(errors_.size(), 1);
 }
 
-TEST_F(WindowTest, UnwritableSettingsFileShowsTheErrorAtExit) {
-    const QString path = folder_.filePath(QStringLiteral("missing-folder/kazelo.ini"));
-    TForm1& form = Start(path);
-    EXPECT_TRUE(errors_.isEmpty());
-    form.Destroy();
-    ASSERT_EQ(errors_.size(), 1);
-    EXPECT_EQ(errors_[0], path + QStringLiteral(" に書き込めません"));
-    EXPECT_EQ(form.Watcher(), nullptr);
-    form_.reset();  // FormDestroy ran once: no second box
-    EXPECT_EQ(errors_.size(), 1);
+// Closing the window is the exit: the Watcher ends, the settings are written, the error box
+// names the file that could not be written, and Ended reports whether the settings were saved.
+TEST_F(WindowTest, CloseRunsTheExitOnceAndReportsTheSave) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "a folder in the file's place");
+        errors_.clear();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kazelo.ini"));
+        if (!writable) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kazelo.ini")));
+        }
+        TForm1& form = Start(path);
+        form.show();
+        QList<int> ended;
+        QObject::connect(&form, &TForm1::Ended, [&ended](int status) { ended.append(status); });
+        EXPECT_TRUE(form.close());
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.Watcher(), nullptr);
+        EXPECT_EQ(ended, QList<int>{writable ? 0 : 1});
+        EXPECT_EQ(form.ExitStatus(), writable ? 0 : 1);
+        if (writable) {
+            EXPECT_TRUE(errors_.isEmpty());
+            EXPECT_EQ(ReadIni(path)["tab"].size(), 4u);
+        } else {
+            EXPECT_EQ(errors_, QStringList{path + QStringLiteral(" に書き込めません")});
+        }
+        form.close();
+        form_.reset();  // FormDestroy ran once: no second box, no second end
+        EXPECT_EQ(errors_.size(), writable ? 0 : 1);
+        EXPECT_EQ(ended.size(), 1);
+    }
+}
+
+// A session manager's request to save writes the settings at once and the program goes on; a
+// repeat of the same values writes nothing.
+TEST_F(WindowTest, SaveSettingsNowWritesWithoutEnding) {
+    TForm1& form = Start();
+    form.PageControls[3]->setCurrentIndex(1);
+    form.SaveSettingsNow();
+    EXPECT_EQ(ReadIni(SettingsPath())["tab"]["t4"], "1");
+    EXPECT_FALSE(form.Ending());
+    ASSERT_NE(form.Watcher(), nullptr);
+    ASSERT_TRUE(QFile::remove(SettingsPath()));
+    form.SaveSettingsNow();
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+    form.PageControls[3]->setCurrentIndex(2);
+    form.SaveSettingsNow();
+    EXPECT_EQ(ReadIni(SettingsPath())["tab"]["t4"], "2");
 }
 
 // Toggling relabels the access-key buttons with copies of the digit pictures; two toggles

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #ifndef _WIN32
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include <csignal>
+#include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -271,8 +275,8 @@ TEST(WriteSettingsTest, RefusedPathsReportThePath) {
 }
 
 #ifndef _WIN32
-// File modes and size limits are POSIX's; on Windows the refused paths above cover the
-// refusal.
+// File modes, size limits and inotify are POSIX's; on Windows the refused paths above cover
+// the refusal.
 TEST(WriteSettingsTest, ReadOnlyFileAndFolder) {
     if (RunningAsRoot()) GTEST_SKIP() << "root ignores file permissions";
     TempFolder folder;
@@ -291,37 +295,62 @@ TEST(WriteSettingsTest, ReadOnlyFileAndFolder) {
 }
 
 // A write that fails part way (a full disk, here a file-size limit that root is bound by too)
-// keeps the keys written before it and leaves the file as the last good write made it.
-TEST(WriteSettingsTest, FailurePartWayKeepsEarlierKeys) {
+// leaves the file exactly as it was: all thirteen keys go in one replacement or none does.
+TEST(WriteSettingsTest, FailedWriteLeavesTheFileAsItWas) {
     TempFolder folder;
     const std::string path = folder.Path("kazelo.ini");
     const std::string start = "; mine\n[OTHER]\nx=1\n";
     WriteBytes(path, start);
-    ProfileText afterThree(start);
-    afterThree.Set("POSITION", "left", "3");
-    afterThree.Set("POSITION", "top", "4");
-    afterThree.Set("POSITION", "height", "400");
-    const std::string expected = afterThree.Bytes();
-
-    SavedSettings values;
-    values.left = 3;
-    values.top = 4;
-    values.height = 400;
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit = saved;
-    limit.rlim_cur = expected.size();
+    limit.rlim_cur = start.size() + 40;
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const std::string error = WriteError(path, values);
+    const std::string error = WriteError(path, {});
     ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(error, path + " に書き込めません");
-    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(ReadBytes(path), start);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"kazelo.ini"});
 }
+
+// The file is replaced once per write, not once per key: a large file would otherwise be
+// rewritten thirteen times at every exit.
+TEST(WriteSettingsTest, OneReplacementForAllKeys) {
+    TempFolder folder;
+    const std::string path = folder.Path("kazelo.ini");
+    WriteBytes(path, "[POSITION]\nleft=1\n");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.path().c_str(), IN_MOVED_TO), 0);
+    WriteSettings(path, {});
+    int replacements = 0;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && std::string(event->name) == "kazelo.ini") ++replacements;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(replacements, 1);
+    EXPECT_EQ(ReadBytes(path)->substr(0, 27), "[POSITION]\nleft=-1\ntop=-1\r\n");
+}
 #endif
+
+// The user's settings folder is made on the first write, for the user only.
+TEST(WriteSettingsTest, CreatesAMissingFolder) {
+    TempFolder folder;
+    const std::string path = folder.Path("config/kazelo/kazelo.ini");
+    WriteSettings(path, {});
+    EXPECT_TRUE(ReadBytes(path).has_value());
+#ifndef _WIN32
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.Path("config/kazelo").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+#endif
+}
 
 struct PathCase {
     std::string executable;
@@ -350,6 +379,110 @@ TEST(SettingsPathForTest, ReplacesTheExtension) {
         EXPECT_EQ(SettingsPathFor(c.executable), c.settings) << c.executable;
     }
 }
+
+
+// The user folder named by the environment; "" for a variable stands for unset.
+TEST(SettingsPathTest, UserFolderFromTheEnvironment) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string folder;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+#ifdef _WIN32
+             {{{"APPDATA", "C:\\Users\\u\\AppData\\Roaming"}},
+              "C:\\Users\\u\\AppData\\Roaming\\Kazelo"},
+             {{{"HOME", "C:\\Users\\u"}}, ""},
+#else
+             {{{"XDG_CONFIG_HOME", "/x/conf"}, {"HOME", "/home/u"}}, "/x/conf/kazelo"},
+             {{{"XDG_CONFIG_HOME", "/x/conf/"}}, "/x/conf/kazelo"},
+             {{{"HOME", "/home/u"}}, "/home/u/.config/kazelo"},
+             // A relative XDG_CONFIG_HOME is ignored, as an empty one.
+             {{{"XDG_CONFIG_HOME", "conf"}, {"HOME", "/home/u"}}, "/home/u/.config/kazelo"},
+             {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.config/kazelo"},
+             {{{"APPDATA", "/x"}}, ""},
+             {{}, ""},
+#endif
+         }) {
+        const auto lookup = [&c](const char* name) -> const char* {
+            const auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(UserSettingsFolder(lookup), c.folder) << c.folder;
+    }
+}
+
+// Beside the program when its folder is writable, else the same name in the user folder.
+TEST(SettingsPathTest, BesideTheProgramOrInTheUserFolder) {
+    struct Case {
+        const char* executable;
+        bool besideWritable;
+        const char* userFolder;
+        const char* settings;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"/opt/kazelo/kazelo", true, "/home/u/.config/kazelo", "/opt/kazelo/kazelo.ini"},
+             {"/usr/bin/kazelo", false, "", "/usr/bin/kazelo.ini"},
+#ifdef _WIN32
+             // The user folder is joined with "\\".
+             {"C:\\Program Files\\Kazelo\\Kazelo.exe", false, "C:\\AppData\\Kazelo",
+              "C:\\AppData\\Kazelo\\Kazelo.ini"},
+#else
+             {"/usr/bin/kazelo", false, "/home/u/.config/kazelo",
+              "/home/u/.config/kazelo/kazelo.ini"},
+             {"/usr/bin/kazelo-dev", false, "/c/kazelo", "/c/kazelo/kazelo-dev.ini"},
+#endif
+         }) {
+        EXPECT_EQ(ChooseSettingsPath(c.executable, c.besideWritable, c.userFolder), c.settings)
+            << c.executable;
+    }
+}
+
+#ifndef _WIN32
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// An ordinary user whose program lies in a folder they cannot write (an installed package)
+// keeps the settings in the user folder, reads them back from there and leaves the program's
+// folder alone.
+TEST(SettingsFilePermissionTest, ReadOnlyProgramFolderUsesTheUserFolder) {
+    if (RunningAsRoot()) GTEST_SKIP() << "root may write to any folder";
+    TempFolder folder;
+    ::mkdir(folder.Path("bin").c_str(), 0755);
+    const std::string exe = folder.Path("bin/kazelo");
+    WriteBytes(exe, "");
+    const ScopedEnv config("XDG_CONFIG_HOME", folder.Path("config"));
+
+    EXPECT_EQ(SettingsFileFor(exe), folder.Path("bin/kazelo.ini"));
+    ::chmod(folder.Path("bin").c_str(), 0555);
+    const std::string path = SettingsFileFor(exe);
+    EXPECT_EQ(path, folder.Path("config/kazelo/kazelo.ini"));
+    SavedSettings values;
+    values.pages = {1, 1, 1, 1};
+    WriteSettings(path, values);
+    StateSink sink;
+    ReadSettings(SettingsFileFor(exe), sink);
+    EXPECT_EQ(sink.state.pages, values.pages);
+    ::chmod(folder.Path("bin").c_str(), 0755);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"bin", "config"}));
+}
+#endif
 
 }  // namespace
 }  // namespace kazelo

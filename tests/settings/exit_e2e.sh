@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# End to end: every way Kazelo ends keeps the user's settings or says why it could not.
+# On a virtual X display with openbox; run as root (as CI does), the write failures are
+# played by an ordinary user (65534), for whom permissions count.
+#  - a refused write at exit shows the error box every time and ends with status 1, leaving
+#    the file (or what stands in its place) as it was and no temporary file;
+#  - SIGTERM, SIGINT, SIGHUP and a window destroyed by another client (xdotool windowclose)
+#    end Kazelo through the same exit: the moved window's place is saved, status 0;
+#  - kills during the exit's write of a large file never leave a cut file or a temporary.
+# Usage: exit_e2e.sh <kazelo executable>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+exe=$(realpath "${1:-$root/build/app/kazelo}")
+source "$root/scripts/e2e/desktop.sh"
+
+user=65534
+failures=0
+ok() { echo "ok   $1"; }
+fail() {
+    echo "FAIL $1"
+    failures=$((failures + 1))
+}
+
+desktop_start || exit 1
+chmod 755 "$DESKTOP_DIR"
+work="$DESKTOP_DIR/exit"
+mkdir -p "$work"
+chmod 755 "$work"
+
+PID=""
+WINDOW=""
+# start <folder> [as-user] [shell prefix]: copies Kazelo into <folder> and starts it there.
+start() {
+    local dir=$1 as=${2:-} prefix=${3:-}
+    cp "$exe" "$dir/kazelo"
+    chmod 755 "$dir/kazelo"
+    local run=(env "HOME=$dir/home" "XDG_CONFIG_HOME=$dir/home/.config" QT_QPA_PLATFORM=xcb)
+    mkdir -p "$dir/home"
+    if [[ -n $as ]]; then
+        chown "$user:$user" "$dir/home"
+        run=(setpriv --reuid=$user --regid=$user --clear-groups "${run[@]}" XDG_RUNTIME_DIR=)
+    fi
+    (cd "$dir" && exec "${run[@]}" bash -c "$prefix exec ./kazelo" >"$dir/log" 2>&1) &
+    PID=$!
+    WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --pid "$PID" --name '^Kazelo - ' | head -n1)
+    [[ -n $WINDOW ]] || { echo "no window: $(cat "$dir/log")" >&2; return 1; }
+    sleep 0.5
+}
+
+STATUS=""
+# Waits for Kazelo's end; STATUS is its exit status, or "running" after 20 s.
+ended() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        if ! kill -0 "$PID" 2>/dev/null; then
+            wait "$PID"
+            STATUS=$?
+            return
+        fi
+        sleep 0.1
+    done
+    kill -9 "$PID" 2>/dev/null
+    wait "$PID" 2>/dev/null
+    STATUS=running
+}
+
+# Sets box to the error box's window once it shows, within 6 s. xdotool's search may fail
+# when a window goes while it looks (BadWindow); it is asked again.
+find_box() {
+    local i
+    box=""
+    for ((i = 0; i < 30; i++)); do
+        box=$(xdotool search --onlyvisible --pid "$PID" --name '^Kazelo$' 2>/dev/null | head -n1)
+        [[ -z $box ]] || return 0
+        kill -0 "$PID" 2>/dev/null || return 0
+        sleep 0.2
+    done
+}
+
+RESULT=""
+# Closes with Alt+F4 (again if the keys were lost); RESULT is "box" when the error box showed
+# (it is then dismissed) or "nobox", and the exit status.
+close_and_answer() {
+    local box="" shown=nobox try
+    for try in 1 2 3; do
+        timeout 10 xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+F4
+        find_box
+        [[ -z $box ]] || break
+        xdotool search --onlyvisible --pid "$PID" --name '^Kazelo - ' >/dev/null 2>&1 || break
+    done
+    if [[ -n $box ]]; then
+        shown=box
+        sleep 0.3
+        timeout 10 xdotool windowactivate --sync "$box" key Return
+    fi
+    ended
+    RESULT="$shown $STATUS"
+}
+
+# What a folder holds, with owners and sizes: it must not change when a write is refused.
+listing() {
+    (cd "$1" && find . -mindepth 1 -path ./home -prune -o -path ./log -prune -o \
+        -printf '%p %u %s %m %l\n' | sort)
+    [[ ! -f $1/kazelo.ini ]] || md5sum <"$1/kazelo.ini"
+}
+
+# Each case prepares $dir for user 65534, who cannot write the settings there.
+case_folder() { mkdir "$dir/kazelo.ini"; }
+case_fifo() { mkfifo "$dir/kazelo.ini"; }
+case_readonly_file() { printf '[TAB]\r\nt1=1\r\n' >"$dir/kazelo.ini"; chown $user "$dir/kazelo.ini"; chmod 444 "$dir/kazelo.ini"; }
+# A read-only program folder sends the settings to the user folder; here that one is
+# read-only too.
+case_readonly_folders() {
+    chmod 555 "$dir"
+    mkdir -p "$dir/home/.config"
+    chown -R $user "$dir/home"
+    chmod 555 "$dir/home/.config"
+}
+# A link the user planted to root's world-writable file: it is not theirs to write into.
+case_link_to_roots_file() {
+    printf 'root:x:0:0\n' >"$dir/roots"
+    chmod 666 "$dir/roots"
+    ln -s "$dir/roots" "$dir/kazelo.ini"
+    chown -h $user "$dir/kazelo.ini"
+}
+# No room for the new file: a file-size limit of 0 blocks, as a full disk does.
+case_full_disk() { printf '[TAB]\r\nt1=2\r\n' >"$dir/kazelo.ini"; chown $user "$dir/kazelo.ini"; }
+
+for name in ${CASES:-folder fifo readonly_file readonly_folders link_to_roots_file full_disk}; do
+    dir="$work/$name"
+    mkdir -p "$dir"
+    chmod 1777 "$dir"
+    case_$name
+    prefix=""
+    [[ $name == full_disk ]] && prefix="ulimit -f 0;"
+    start "$dir" user "$prefix" || { fail "$name: start"; continue; }
+    before=$(listing "$dir")
+    close_and_answer
+    chmod u+w "$dir" "$dir/home/.config" 2>/dev/null
+    after=$(listing "$dir")
+    if [[ $RESULT == "box 1" && $before == "$after" ]]; then
+        ok "refused write, $name: error box, status 1, nothing changed"
+    else
+        fail "refused write, $name: got '$RESULT'; folder before/after:"
+        diff <(echo "$before") <(echo "$after")
+        cat "$dir/log"
+    fi
+done
+
+# The program's folder is read-only (as for an installed package): the settings go to the
+# user's folder, quietly, and come back from there.
+dir="$work/installed"
+mkdir -p "$dir"
+start "$dir" user || fail "installed: start"
+chmod 555 "$dir"
+close_and_answer
+ini="$dir/home/.config/kazelo/kazelo.ini"
+if [[ $RESULT == "nobox 0" && -f $ini && ! -e $dir/kazelo.ini ]]; then
+    ok "read-only program folder: settings in the user folder"
+else
+    fail "read-only program folder: got '$RESULT', $(ls -la "$dir" "$dir/home/.config/kazelo" 2>&1)"
+fi
+chmod 755 "$dir"
+
+# Signals and a destroyed window end Kazelo through the exit: the place it was moved to is
+# saved.
+for how in TERM INT HUP windowclose; do
+    dir="$work/$how"
+    mkdir -p "$dir"
+    start "$dir" || { fail "$how: start"; continue; }
+    timeout 10 xdotool windowmove --sync "$WINDOW" 211 123
+    sleep 0.5
+    read -r x y <<<"$(xdotool getwindowgeometry "$WINDOW" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')"
+    if [[ $how == windowclose ]]; then xdotool windowclose "$WINDOW"; else kill -"$how" "$PID"; fi
+    ended
+    status=$STATUS
+    ini="$dir/kazelo.ini"
+    left=$(tr -d '\r' <"$ini" 2>/dev/null | awk -F= '$1 == "left" {print $2}')
+    top=$(tr -d '\r' <"$ini" 2>/dev/null | awk -F= '$1 == "top" {print $2}')
+    # The frame's size lies between the client's place and the outer place saved.
+    if [[ $status == 0 && -n $left && $((x - left)) -ge 0 && $((x - left)) -le 20 &&
+        $((y - top)) -ge 0 && $((y - top)) -le 40 ]]; then
+        ok "$how: settings saved (left=$left top=$top), status 0"
+    else
+        fail "$how: status $status, window at $x,$y, file: $(tr '\r\n' '  ' <"$ini" 2>&1)"
+        cat "$dir/log"
+    fi
+done
+
+# Kills at random moments of the exit, while a 20 MB file is written: the file stays whole
+# (the old or the new settings) and, after the next clean exit, no temporary file is left.
+dir="$work/kills"
+mkdir -p "$dir"
+# All of Kazelo's keys first, so that a write changes only their lines; then 20 MB of a
+# section of someone else's, and a last line that only a whole file has.
+printf '[POSITION]\r\nleft=300\r\ntop=40\r\nheight=460\r\n[TAB]\r\nt1=0\r\nt2=0\r\nt3=0\r\nt4=0\r\n' >"$dir/kazelo.ini"
+printf '[EMOJI]\r\ns-jis=1\r\n[TAGDOC]\r\nset=1\r\n[HTML]\r\nbgcolor=15\r\ntext=0\r\nlink=9\r\n' >>"$dir/kazelo.ini"
+printf '[EFOCUS]\r\nset=0\r\n[NOTES]\r\n' >>"$dir/kazelo.ini"
+{ yes 'note=the quick brown fox jumps over the lazy dog 0123456789' || true; } |
+    head -n 350000 | sed 's/$/\r/' >>"$dir/kazelo.ini"
+printf 'end=1\r\n' >>"$dir/kazelo.ini"
+size=$(stat -c %s "$dir/kazelo.ini")
+whole=1
+for ((i = 0; i < 12; i++)); do
+    start "$dir" || break
+    timeout 10 xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+F4
+    sleep "0.$((RANDOM % 6 + 4))"
+    kill -9 "$PID" 2>/dev/null
+    wait "$PID" 2>/dev/null
+    [[ $(tail -c 7 "$dir/kazelo.ini") == $'end=1\r' ]] || whole=0
+    # Only the values of Kazelo's keys may change, by a few digits.
+    [[ $(($(stat -c %s "$dir/kazelo.ini") - size)) -le 64 && $(($(stat -c %s "$dir/kazelo.ini") - size)) -ge -64 ]] || whole=0
+done
+start "$dir" && close_and_answer
+left_over=$(find "$dir" -maxdepth 1 -name '*.tmp' | wc -l)
+if [[ $whole == 1 && $RESULT == "nobox 0" && $left_over == 0 ]]; then
+    ok "kills during the write: file whole, no temporary file left"
+else
+    fail "kills during the write: whole=$whole, last exit '$RESULT', $left_over temporary file(s)"
+fi
+
+echo "$failures failure(s)"
+[[ $failures -eq 0 ]]
