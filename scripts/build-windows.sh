@@ -15,7 +15,7 @@ build=${KAZELO_WINDOWS_BUILD:-$root/build-windows}
 build_type=${KAZELO_WINDOWS_BUILD_TYPE:-Release}
 qt_archive_name=qt6-mingw-6.4.2-static.tar.xz
 qt_sha256=540409e65163d7b9246f93d887d44cc38f3f12f22dca1402dbe69c5d0129fa2a
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/kazelo
+cache=${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/kazelo
 say() { echo "build-windows: $*"; }
 
 # The cross compiler, Debian's Qt 6 as host tools (moc, uic, rcc), GoogleTest's sources for
