@@ -274,10 +274,14 @@ TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
         ASSERT_EQ(TargetWindow.load(), Id(c.before));
         view_->Clear();
 
+        // The Watcher acts on each change at once: our own window's new handle is known
+        // before that window comes to the front, as on the GUI thread.
+        if (c.event == kRecreateOwn) {
+            desktop_.CloseWindow(Id(kOwn));
+            view_->SetOwnWindow(Id(kNewOwn));
+        }
         desktop_.SetForeground(Id(c.front));
         switch (c.event) {
-            case kNothing:
-                break;
             case kCloseEditor:
                 desktop_.CloseWindow(Id(kEditor));
                 desktop_.SetForeground(Id(c.front));
@@ -288,9 +292,7 @@ TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
             case kRetitleEditor:
                 desktop_.SetTitle(Id(kEditor), "renamed");
                 break;
-            case kRecreateOwn:
-                desktop_.CloseWindow(Id(kOwn));
-                view_->SetOwnWindow(Id(kNewOwn));
+            default:
                 break;
         }
         if (c.fallBack) {
