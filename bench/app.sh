@@ -1,95 +1,178 @@
 #!/usr/bin/env bash
-# Kazelo's running costs beside a minimal Qt window of one button, on a virtual X display
-# (Xvfb + openbox): time from start to a visible window, resident memory after start, CPU used
-# while idle, and (Kazelo only) the time from a click to the text in FeatherPad.
-# Usage: bench/app.sh [kazelo executable]     BENCH_IDLE_SECONDS (default 60), BENCH_RUNS (5)
+# Kazelo's running costs beside a bare Qt palette of 720 buttons (bench/app_baseline.cpp) in the
+# same run, on a virtual X display (Xvfb):
+#  - start-up, under openbox: from the start of the process to its window being visible (the X
+#    server's MapNotify of the window and of its frame) and to the first drawing into it
+#    (DAMAGE); medians, min and max of BENCH_RUNS runs, the two programs taking turns, and the
+#    ratio of the medians;
+#  - resident memory one second after the first drawing;
+#  - close: from the window manager's close (as `wmctrl -c`) to the process's exit, with the
+#    settings file Kazelo wrote when it closed before;
+#  - idle for BENCH_IDLE_SECONDS, with FeatherPad in front: under openbox (Kazelo's Watcher waits
+#    for the window manager's events) and with no window manager (it polls; the palette then
+#    runs its polling thread, --poll): CPU per thread (/proc/PID/task/*/schedstat), wake-ups
+#    per second (the times a thread was put on a CPU), the X requests and round trips per
+#    minute of all the process's connections (as the X server recorded them), and the X
+#    server's own CPU meanwhile, beside a stretch with neither program.
+# The times come from kazelo_xprobe, which reads the X server's events; none is polled for.
+# Usage: bench/app.sh [kazelo]       BENCH_RUNS (default 7), BENCH_IDLE_SECONDS (20)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-exe=$(realpath "${1:-$root/build/app/kazelo}")
-idle_seconds=${BENCH_IDLE_SECONDS:-60}
-runs=${BENCH_RUNS:-5}
+build=${BENCH_BUILD:-$root/build}
+exe=$(realpath "${1:-$build/app/kazelo}")
+runs=${BENCH_RUNS:-7}
+idle_seconds=${BENCH_IDLE_SECONDS:-20}
 source "$root/scripts/e2e/desktop.sh"
-source "$root/tests/e2e/app_lib.sh"
+source "$root/bench/lib.sh"
+bench_tools "$build"
 
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "x%.2f", a / b; else print "-"}'; }
+
+# Starts <name> from its folder under the ruler; sets PID, WINDOW and LAUNCH (its output).
+launch() {
+    local name=$1
+    shift
+    LAUNCH="$work/$name.launch"
+    (cd "$work/$name" && exec "$XPROBE" launch "./$name" "$@" >"$LAUNCH" 2>"$work/$name.log") &
+    LAUNCHER=$!
+    wait_line "$LAUNCH" '^(paint|timeout|exit)' 40 || true
+    grep -q "^paint" "$LAUNCH" || {
+        echo "$name did not show a window: $(tr "\n" " " <"$LAUNCH") $(tail -n3 "$work/$name.log")" >&2
+        exit 1
+    }
+    PID=$(awk '$1 == "pid" {print $2}' "$LAUNCH")
+    WINDOW=$(awk '$1 == "window" {print $2}' "$LAUNCH")
+}
+# Closes the program last launched as the window manager does; prints the time to its exit.
+close_launched() {
+    "$XPROBE" close "$WINDOW" | awk '$1 == "close" {print $2}'
+    wait "$LAUNCHER" || true
+}
+
+prepare() {  # the programs in folders of their own, Kazelo's settings file beside it
+    work="$DESKTOP_DIR/bench"
+    mkdir -p "$work/kazelo" "$work/baseline"
+    cp "$exe" "$work/kazelo/kazelo"
+    cp "$BASELINE" "$work/baseline/baseline"
+    export QT_QPA_PLATFORM=xcb
+}
+
+echo "Kazelo: $exe"
+echo "start-up, memory and close under openbox ($runs runs each, taking turns):"
 desktop_start
-work="$DESKTOP_DIR/bench"
-mkdir -p "$work"
-baseline="$work/baseline-program"
-g++ -O2 -std=c++20 -fPIC "$root/bench/app_baseline.cpp" -o "$baseline" \
-    $(pkg-config --cflags --libs Qt6Widgets)
-
-now_ms() { date +%s%3N; }
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-rss_kib() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
-
-# Start <program> in <folder> and print "milliseconds-to-visible pid".
-start_timed() {
-    local program=$1 folder=$2 t0 pid
-    mkdir -p "$folder"
-    cp "$program" "$folder/prog"
-    t0=$(now_ms)
-    (cd "$folder" && QT_QPA_PLATFORM=xcb exec ./prog >/dev/null 2>&1) &
-    pid=$!
-    timeout 30 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
-    echo "$(($(now_ms) - t0)) $pid"
-}
-stop() {
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
-
-declare -A startup rss idle
+prepare
+# A first run of each fills the file cache, and Kazelo writes its settings file on closing.
 for name in kazelo baseline; do
-    program=$exe
-    [[ $name == baseline ]] && program=$baseline
-    total=0
-    for ((i = 0; i < runs; i++)); do
-        read -r ms pid <<<"$(start_timed "$program" "$work/$name")"
-        total=$((total + ms))
-        stop "$pid"
-    done
-    startup[$name]=$((total / runs))
-    read -r ms pid <<<"$(start_timed "$program" "$work/$name")"
-    sleep 2
-    rss[$name]=$(rss_kib "$pid")
-    before=$(ticks "$pid")
-    sleep "$idle_seconds"
-    after=$(ticks "$pid")
-    # Clock ticks (1/100 s) over the idle time, as a percentage of one core.
-    idle[$name]=$(awk -v t=$((after - before)) -v s="$idle_seconds" -v hz="$(getconf CLK_TCK)" \
-        'BEGIN {printf "%.2f", 100 * t / hz / s}')
-    stop "$pid"
+    launch "$name"
+    close_launched >/dev/null
 done
-
-# Click to text: Kazelo beside FeatherPad; time from the click until the editor's title shows
-# the modified mark.
-editor_start "$work/click.txt" >/dev/null
-xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
-mkdir -p "$work/k"
-printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/k/kazelo.ini"
-kazelo_start "$exe" "$work/k"
-click_total=0
 for ((i = 0; i < runs; i++)); do
-    editor_save >/dev/null
-    target_editor
-    read -r ox oy <<<"$(_kazelo_origin)"
-    read -r left top width height <<<"$(awk '$1 == "BitBtn3" {print $2, $3, $4, $5}' "$work/k/widget-map")"
-    xdotool mousemove --sync $((ox + left + width / 2)) $((oy + top + height / 2))
-    t0=$(now_ms)
-    xdotool click 1
-    until xdotool getwindowname "$EDITOR_WINDOW" | grep -q '^\*'; do sleep 0.005; done
-    click_total=$((click_total + $(now_ms) - t0))
+    order=(kazelo baseline)
+    ((i % 2 == 0)) || order=(baseline kazelo)
+    for name in "${order[@]}"; do
+        launch "$name"
+        awk '$1 == "map" {print $2}' "$LAUNCH" >>"$work/$name.map"
+        awk '$1 == "paint" {print $2}' "$LAUNCH" >>"$work/$name.paint"
+        sleep 1
+        [[ -r /proc/$PID/status ]] || {
+            echo "$name ended by itself: $(tr '\n' ' ' <"$LAUNCH") $(tail -n3 "$work/$name.log")" >&2
+            exit 1
+        }
+        awk '/^VmRSS/ {print $2 / 1024}' "/proc/$PID/status" >>"$work/$name.rss"
+        close_launched >>"$work/$name.close"
+        sleep 0.3
+    done
 done
-click_ms=$((click_total / runs))
-kazelo_close
+row() {  # <what> <figure file suffix> <unit>
+    local k b
+    k=$(median <"$work/kazelo.$2")
+    b=$(median <"$work/baseline.$2")
+    printf '  %-28s %-8s kazelo %-45s\n' "$1" "$(ratio "$k" "$b")" "$(stats <"$work/kazelo.$2")"
+    printf '  %-28s %-8s palette %s\n' "" "" "$(stats <"$work/baseline.$2")"
+}
+row "start to visible window, ms" map
+row "start to first paint, ms" paint
+row "RSS after start, MiB" rss
+row "close to exit, ms" close
+desktop_stop
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
-printf '%-28s %12s %12s %8s\n' "measure" "kazelo" "baseline" "ratio"
-printf '%-28s %12s %12s %8s\n' "start to visible window, ms" "${startup[kazelo]}" "${startup[baseline]}" \
-    "$(ratio "${startup[kazelo]}" "${startup[baseline]}")"
-printf '%-28s %12s %12s %8s\n' "RSS after start, KiB" "${rss[kazelo]}" "${rss[baseline]}" \
-    "$(ratio "${rss[kazelo]}" "${rss[baseline]}")"
-printf '%-28s %12s %12s %8s\n' "idle CPU over ${idle_seconds} s, %" "${idle[kazelo]}" "${idle[baseline]}" \
-    "$(ratio "${idle[kazelo]}" "${idle[baseline]}")"
-printf '%-28s %12s %12s %8s\n' "click to text in editor, ms" "$click_ms" "-" "-"
-echo "(means of $runs runs; the click includes Kazelo's 100 ms key pause)"
+# --- idle ---------------------------------------------------------------------------------------
+
+# Lines "tid comm run-ns timeslices" for every thread of a process.
+threads() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        read -r run _ slices <"$task/schedstat" || continue
+        echo "${task##*/} $(tr ' ' _ <"$task/comm") $run $slices"
+    done
+}
+# CPU (% of a core) and wake-ups per second of each thread between two `threads` snapshots.
+thread_use() {  # <before> <after>
+    awk -v s="$idle_seconds" 'NR == FNR {run[$1] = $3; n[$1] = $4; next}
+        {printf "%s %.3f %.1f\n", $2, ($3 - run[$1]) / 1e7 / s, ($4 - n[$1]) / s}' "$1" "$2"
+}
+xserver_ns() { threads "$_DESKTOP_XVFB_PID" | awk '{s += $3} END {print s}'; }
+
+# Measures one stretch of idle time; <name> "-" for none. Prints the figures' lines.
+idle_run() {  # <label> <name> [program arguments]
+    local label=$1 name=$2 x0 x1 count=""
+    shift 2
+    if [[ $name != - ]]; then
+        launch "$name" "$@"
+        editor_focus
+        sleep 2
+        threads "$PID" >"$work/before"
+    fi
+    x0=$(xserver_ns)
+    if [[ $name != - ]]; then
+        count=$("$XPROBE" count "$idle_seconds" "$PID")
+        threads "$PID" >"$work/after"
+    else
+        sleep "$idle_seconds"
+    fi
+    x1=$(xserver_ns)
+    local xcpu
+    xcpu=$(awk -v d=$((x1 - x0)) -v s="$idle_seconds" 'BEGIN {printf "%.3f", d / 1e7 / s}')
+    if [[ $name == - ]]; then
+        printf '  %-22s X server %s %%\n' "$label" "$xcpu"
+        return
+    fi
+    thread_use "$work/before" "$work/after" >"$work/use"
+    awk -v label="$label" -v x="$xcpu" -v s="$idle_seconds" -v count="$count" '
+        {cpu += $2; wake += $3}
+        END {
+            split(count, c, " ")
+            printf "  %-22s CPU %.3f %%  wake-ups %.1f/s  X requests %.0f/min  round trips %.0f/min  X server %s %%\n",
+                label, cpu, wake, c[4] * 60 / s, c[6] * 60 / s, x
+        }' "$work/use"
+    awk '{printf "  %-24s thread %-16s CPU %.3f %%  wake-ups %.1f/s\n", "", $1, $2, $3}' "$work/use"
+    local kinds
+    kinds=$(sed -E 's/^.*replies [0-9]+ ?//' <<<"$count")
+    [[ -z $kinds ]] || printf '  %-24s most requests: %s\n' "" "$kinds"
+    close_launched >/dev/null
+}
+
+for wm in openbox none; do
+    echo
+    if [[ $wm == openbox ]]; then
+        echo "idle over $idle_seconds s under openbox, FeatherPad in front:"
+        desktop_start
+    else
+        echo "idle over $idle_seconds s without a window manager (Kazelo's Watcher polls), FeatherPad focused:"
+        desktop_start --no-wm
+    fi
+    prepare
+    editor_start "$work/idle.txt" >/dev/null
+    launch kazelo # a settings file of its own, as above
+    close_launched >/dev/null
+    idle_run "neither" -
+    idle_run "kazelo" kazelo
+    if [[ $wm == openbox ]]; then
+        idle_run "palette" baseline
+    else
+        idle_run "palette, polling" baseline --poll
+    fi
+    desktop_stop
+done
+echo
+echo "(wake-ups: the times a thread was put on a CPU; round trips: replies the X server sent)"

@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   qt6-base-dev libgl-dev
   libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
+  # the bench's ruler on the X server (damage, record, X-Resource)
+  libxcb-damage0-dev libxcb-record0-dev libxcb-res0-dev
   libgtest-dev
   # fuzzing (libFuzzer with ASan/UBSan)
   clang libclang-rt-14-dev
