@@ -1,8 +1,8 @@
 // Kazelo's entry point: the application object, the one window, the message loop.
 //
-// The X11 backend delivers on the "xcb" platform. On "offscreen" (screenshots, benchmarks)
-// Kazelo runs with a backend that delivers nowhere. Any other platform has no backend yet:
-// Kazelo says so on stderr and ends with exit code 2.
+// The X11 backend delivers on the "xcb" platform, the Win32 backend on "windows". On
+// "offscreen" (screenshots, benchmarks) Kazelo runs with a backend that delivers nowhere. Any
+// other platform has no backend yet: Kazelo says so on stderr and ends with exit code 2.
 #include <QApplication>
 #include <QGuiApplication>
 #include <csignal>
@@ -14,13 +14,21 @@
 #include "app/error_box.h"
 #include "app/null_backend.h"
 #include "app/widget_map.h"
+#ifdef _WIN32
+#include "delivery/win32_backend.h"
+#else
 #include "delivery/x11_backend.h"
+#endif
 #include "settings/kazelo_settings.h"
 
 namespace {
 
 std::unique_ptr<kazelo::DeliveryBackend> BackendFor(const QString& platform) {
+#ifdef _WIN32
+    if (platform == QLatin1String("windows")) return kazelo::MakeWin32Backend();
+#else
     if (platform == QLatin1String("xcb")) return kazelo::MakeX11Backend();
+#endif
     if (platform == QLatin1String("offscreen")) return kazelo::MakeNullBackend();
     return nullptr;
 }
