@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <memory>
 
 #include "app/controls.h"
 #include "app/error_box.h"
@@ -58,17 +61,18 @@ QWidget* TForm1::BuildBottomStrip() {
     ApChengeBtn->setText(QStringLiteral("自動"));
     ApChengeBtn->setFont(KazeloFont(kPGothic, 12));
     SetTextColor(ApChengeBtn, QColor(0, 128, 0));
-    ApChengeBtn->setToolTip(QStringLiteral("【貼付切替】自動⇔固定"));
+    SetHint(ApChengeBtn, QStringLiteral("【貼付切替】自動⇔固定"));
     connect(ApChengeBtn, &QToolButton::clicked, this,
             [this] { Guarded(this, [&] { ApChengeBtnClick(ApChengeBtn); }); });
 
     StatusBar1 = Place(new QStatusBar(strip), 32, 0, 164, 18);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    StatusPanel = new QLabel(StatusBar1);
+    // The one panel covers the whole bar; in the bar's own layout it would lose a strip at the
+    // top and the margins, too low for the descenders of its text.
+    StatusPanel = Place(new QLabel(StatusBar1), 0, 0, 164, 18);
     StatusPanel->setObjectName(QStringLiteral("StatusBar1Panel"));
     StatusPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    StatusBar1->addWidget(StatusPanel, 1);
     return strip;
 }
 
@@ -94,15 +98,37 @@ bool TForm1::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-// First show: centred on the desktop unless the settings placed the window. Left and top are
-// the outer window's place, but before the window manager has framed the window the system
-// may take them for the client area's; once the frame is known the window is put back where
-// it belongs, so the place does not drift by the frame's size from one run to the next.
+namespace {
+
+// Whether a user can reach a window whose outer rectangle is `outer`: on one screen stand the
+// whole height and at least half the width of its title strip, and at least half the window.
+bool Reachable(const QRect& outer) {
+    constexpr int kTitleStrip = 20;
+    const QRect title(outer.topLeft(), QSize(outer.width(), kTitleStrip));
+    const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect desk = screen->availableGeometry();
+        const QRect titleOn = title.intersected(desk);
+        if (titleOn.height() == title.height() && 2 * titleOn.width() >= title.width() &&
+            2 * area(outer.intersected(desk)) >= area(outer))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// First show: centred on the desktop unless the settings placed the window where it can be
+// reached (a place from another monitor layout or a hand edit may be off every screen). Left
+// and top are the outer window's place, but before the window manager has framed the window
+// the system knows no frame and may take them for the client area's; once the frame is known,
+// the window is put back where it belongs.
 void TForm1::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (!placed_) {
-            const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+        if (!placed_ || !Reachable(QRect(place_, QSize(kOuterWidth, OuterHeight())))) {
+            const QScreen* screen =
+                placed_ || !this->screen() ? QGuiApplication::primaryScreen() : this->screen();
             if (screen) {
                 const QRect desk = screen->availableGeometry();
                 place_ = QPoint(desk.x() + (desk.width() - kOuterWidth) / 2,
@@ -110,14 +136,30 @@ void TForm1::showEvent(QShowEvent* e) {
                 move(place_);
             }
         }
-        for (int delay : {50, 250}) QTimer::singleShot(delay, this, [this] { KeepPlace(); });
+        // The window manager frames the window some time after it is shown (later on a busy
+        // machine); the place is checked until the frame is known.
+        auto framed = std::make_shared<bool>(false);
+        for (int delay : {50, 250, 1000, 2500}) {
+            QTimer::singleShot(delay, this, [this, framed] {
+                if (*framed) return;
+                *framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+                KeepPlace();
+            });
+        }
     }
     QWidget::showEvent(e);
     RememberOwnWindow();
 }
 
+// Once the frame is known, the client area belongs at the place less the frame; the native
+// window's own view is asked, as the widget's may lag behind. A move while the frame is unknown
+// would put the client area, not the frame, at the place.
 void TForm1::KeepPlace() {
-    if (pos() != place_) move(place_);
+    QWindow* window = windowHandle();
+    if (!window) return;
+    const QMargins frame = window->frameMargins();
+    const QPoint client = place_ + QPoint(frame.left(), frame.top());
+    if (!frame.isNull() && window->geometry().topLeft() != client) window->setPosition(client);
 }
 
 }  // namespace kazelo

@@ -1,11 +1,22 @@
 #include "app/controls.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStyleOptionToolButton>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QVariant>
+#include <algorithm>
 
 namespace kazelo {
 
@@ -17,6 +28,174 @@ QFont KazeloFont(const QString& family, int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+QFont FitFont(QFont font, const QString& text, QSize room) {
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        const QRect ink = metrics.tightBoundingRect(text);
+        const int baseline = (room.height() - metrics.height()) / 2 + metrics.ascent();
+        return metrics.horizontalAdvance(text) <= room.width() && baseline + ink.top() >= 0 &&
+               baseline + ink.bottom() < room.height();
+    };
+    // Spaces first: the characters keep their shape. A space keeps at least one pixel.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })) {
+        const qreal least = 1 - QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
+        for (qreal spacing = -0.25; !fits() && spacing >= least; spacing -= 0.25)
+            font.setWordSpacing(spacing);
+    }
+    for (qreal spacing = -0.25; !fits() && spacing >= -1; spacing -= 0.25)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    for (int size = font.pixelSize() - 1; !fits() && size >= 6; --size) font.setPixelSize(size);
+    return font;
+}
+
+void FitCaption(QToolButton* button) {
+    QString text = button->text();
+    QSize room = button->size();
+    if (auto* glyphButton = dynamic_cast<CaptionGlyphButton*>(button)) {
+        const QPixmap glyph = GlyphOf(glyphButton);
+        if (!glyph.isNull()) room.rwidth() -= glyph.width() + 2;
+    } else {
+        QStyleOptionToolButton option;
+        option.initFrom(button);
+        const int frame =
+            button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+        room -= QSize(2 * frame, 2 * frame);
+        if (button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+            // Left-aligned beside the picture: trailing blanks take no room.
+            room.rwidth() -= button->iconSize().width() + 4;
+            while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+        }
+    }
+    button->setFont(FitFont(button->font(), text, room));
+}
+
+namespace {
+
+// Shows a widget's tooltip as plain text; the widget keeps its tooltip text unchanged.
+class PlainToolTip : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->toolTip().isEmpty()) return false;
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           Qt::convertFromPlainText(widget->toolTip(), Qt::WhiteSpacePre), widget,
+                           QRect(), widget->toolTipDuration());
+        return true;
+    }
+};
+
+// Runs a page's builder at its first Show event and shows what the builder added.
+class FirstShow : public QObject {
+  public:
+    FirstShow(QWidget* page, std::function<void()> build)
+        : QObject(page), page_(page), build_(std::move(build)) {
+        page->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Show || !build_) return false;
+        page_->removeEventFilter(this);
+        const std::function<void()> build = std::move(build_);
+        build_ = nullptr;
+        build();
+        // A child added to a visible parent stays hidden until shown; one added to a hidden
+        // parent shows with it. Pages hidden on purpose stay hidden, and windows (the popup of
+        // a list box) are not children to show.
+        for (QWidget* w : page_->findChildren<QWidget*>())
+            if (!w->isWindow() && w->isHidden() &&
+                !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                w->show();
+        deleteLater();
+        return false;
+    }
+
+  private:
+    QWidget* page_;
+    std::function<void()> build_;
+};
+
+// The list box's arrow 14 pixels wide; its item text takes the rest.
+class NarrowArrowStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        if (control != CC_ComboBox)
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        const QRect r = option->rect;
+        constexpr int kArrow = 14, kFrame = 2;
+        switch (sub) {
+            case SC_ComboBoxArrow:
+                return QRect(r.right() - kFrame - kArrow + 1, r.top(), kArrow, r.height());
+            case SC_ComboBoxEditField:
+                return QRect(r.left() + 3, r.top() + kFrame, r.width() - 3 - kFrame - kArrow,
+                             r.height() - 2 * kFrame);
+            default:
+                return QProxyStyle::subControlRect(control, option, sub, widget);
+        }
+    }
+};
+
+class RowDelegate : public QStyledItemDelegate {
+  public:
+    RowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height_);
+    }
+
+  private:
+    int height_;
+};
+
+}  // namespace
+
+void SetHint(QWidget* widget, const QString& hint) {
+    static QPointer<PlainToolTip> filter;
+    if (!filter) filter = new PlainToolTip(QCoreApplication::instance());
+    widget->setToolTip(hint);
+    widget->installEventFilter(filter);
+}
+
+void BuildOnFirstShow(QWidget* page, std::function<void()> build) {
+    new FirstShow(page, std::move(build));
+}
+
+ListBox::ListBox(int rowHeight, QWidget* parent) : QComboBox(parent), rowHeight_(rowHeight) {
+    static QPointer<NarrowArrowStyle> narrow;
+    if (!narrow) {
+        narrow = new NarrowArrowStyle(QStyleFactory::create(QApplication::style()->name()));
+        narrow->setParent(QCoreApplication::instance());
+    }
+    setStyle(narrow);
+}
+
+// The popup (and the row delegate with it) is made at the first drop-down, not at start.
+void ListBox::showPopup() {
+    if (!dynamic_cast<RowDelegate*>(itemDelegate()))
+        setItemDelegate(new RowDelegate(rowHeight_, this));
+    QComboBox::showPopup();
+}
+
+void ListBox::FitItems() {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize room =
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .size();
+    // The label stands a pixel inside the field on either side.
+    QString widest;
+    for (int i = 0; i < count(); ++i)
+        if (fontMetrics().horizontalAdvance(itemText(i)) > fontMetrics().horizontalAdvance(widest))
+            widest = itemText(i);
+    setFont(FitFont(font(), widest, room - QSize(2, 0)));
 }
 
 void SetTextColor(QWidget* widget, QColor color) {
@@ -90,6 +269,7 @@ PageControl::PageControl(const QString& name, Style style, QWidget* parent)
         tabs_->setExpanding(false);
         tabs_->setUsesScrollButtons(false);
         connect(tabs_, &QTabBar::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
+        connect(tabs_, &QTabBar::currentChanged, this, &PageControl::currentChanged);
     }
 }
 
@@ -115,10 +295,14 @@ QWidget* PageControl::AddPage(const QString& pageName, const QString& caption) {
 }
 
 void PageControl::setCurrentIndex(int index) {
-    if (index < 0 || index >= count()) return;
+    if (index < 0 || index >= count() || index == currentIndex()) return;
     stack_->setCurrentIndex(index);
-    if (tabs_) tabs_->setCurrentIndex(index);
+    if (tabs_) {
+        tabs_->setCurrentIndex(index);  // reports the change itself
+        return;
+    }
     if (index < buttons_.size()) buttons_[index]->setChecked(true);
+    emit currentChanged(index);
 }
 
 QRect PageControl::SelectorRect(int index) const {
@@ -182,7 +366,7 @@ QScrollArea* MakeScrollBox(const QString& name, QWidget* content, int singleStep
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     box->setWidgetResizable(false);
     box->setAlignment(Qt::AlignLeft | (alignBottom ? Qt::AlignBottom : Qt::AlignTop));
-    box->setWidget(content);
+    if (content) box->setWidget(content);
     box->verticalScrollBar()->setSingleStep(singleStep);
     return box;
 }

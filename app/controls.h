@@ -2,6 +2,7 @@
 // Small widgets and helpers that the window's page builders share: fonts with Japanese
 // fallbacks, the tab control with tab or button selectors, the hatched backdrop, button tags
 // and pictures.
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 
 namespace kazelo {
 
@@ -26,6 +28,19 @@ QFont KazeloFont(const QString& family, int pixelSize, bool bold = false);
 void SetTextColor(QWidget* widget, QColor color);
 void SetBackColor(QWidget* widget, QColor color);
 
+// A font like `font` in which `text` fits `room`: as wide as the room at most, and its ink
+// inside the room's height when centred vertically. Narrowed just enough: first the spaces, then
+// every character by up to a pixel, last the size. Unchanged when the text fits.
+QFont FitFont(QFont font, const QString& text, QSize room);
+
+// A tooltip shown as the plain text it is: the tag hints are HTML, which a tooltip would
+// otherwise render (a list, a link, a broken image) instead of showing.
+void SetHint(QWidget* widget, const QString& hint);
+
+// Runs `build` when `page` is shown for the first time (its palette is made only when needed).
+// Widgets that `build` adds to a page already on screen are shown with it.
+void BuildOnFirstShow(QWidget* page, std::function<void()> build);
+
 // The integer every clickable button of the palettes carries ("Tag").
 void SetTag(QWidget* widget, int tag);
 int TagOf(const QObject* widget);
@@ -34,6 +49,10 @@ int TagOf(const QObject* widget);
 // pixmap's own size. A null pixmap removes the picture.
 void SetGlyph(QToolButton* button, const QPixmap& glyph);
 QPixmap GlyphOf(const QToolButton* button);
+
+// Gives a tool button (placed, captioned, with its picture) a font in which its caption fits
+// the room the button draws it in: inside its frame, beside its picture.
+void FitCaption(QToolButton* button);
 
 // A child at a fixed place and size, as the palettes are laid out in pixels.
 template <class W>
@@ -80,6 +99,9 @@ class PageControl : public QWidget {
     void SetSelectorFont(const QFont& font, QColor color);
     void SetHotTracking(bool on);
 
+  signals:
+    void currentChanged(int index);
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -94,9 +116,24 @@ class PageControl : public QWidget {
 };
 
 // A scroll box that never scrolls sideways: fixed-size content, vertical bar as needed. The
-// content stands at the top, or at the bottom when the box is taller (`alignBottom`).
+// content stands at the top, or at the bottom when the box is taller (`alignBottom`); without
+// `content` the box stays empty until setWidget.
 QScrollArea* MakeScrollBox(const QString& name, QWidget* content, int singleStep, QWidget* parent,
                            bool alignBottom = false);
+
+// A drop-down list whose arrow takes 14 pixels, so that its item texts have the room of the
+// designed 50-pixel box; its popup rows are `rowHeight` high and its font is narrowed, where
+// needed, so that the widest item fits.
+class ListBox : public QComboBox {
+  public:
+    ListBox(int rowHeight, QWidget* parent);
+    // Call once the items are in and the box has its size.
+    void FitItems();
+    void showPopup() override;
+
+  private:
+    int rowHeight_;
+};
 
 // A panel without bevel, optionally with a centred caption.
 QLabel* MakePanel(const QString& name, QWidget* parent, const QString& caption = {});

@@ -3,16 +3,14 @@
 // read and resumes it on every path.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QUrl>
 
 #include "app/KazeloUnit1.h"
 #include "app/controls.h"
 #include "app/error_box.h"
+#include "app/tag_help.h"
 #include "delivery/paste_frame.h"
 #include "texts/colors.h"
 #include "texts/pictogram.h"
@@ -98,9 +96,7 @@ void TForm1::ApChengeBtnClick(QObject*) {
 }
 
 void TForm1::OnClickTagHelp(QObject*) {
-    // Resolved against the current directory; the result is not looked at.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("taghelp.htm"))));
+    OpenTagHelp(this);
 }
 
 void TForm1::OnClickEfocus(QObject*) {

@@ -1,5 +1,5 @@
 // The tab "絵文字": the output-form strip and the two pictogram pages, built from the catalogue.
-#include <QGroupBox>
+#include <QFrame>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -38,9 +38,11 @@ void TForm1::BuildPictogramPage(QWidget* page) {
     auto* strip = new QWidget(page);
     strip->setObjectName(QStringLiteral("PanelMtab1"));
     strip->setFixedHeight(31);
-    auto* frame = new QGroupBox(strip);
+    // The radio group's frame: a plain etched frame (a group box would load image plugins at
+    // its first paint, for a frame without caption).
+    auto* frame = Place(new QFrame(strip), 0, 0, 189, 31);
     frame->setObjectName(QStringLiteral("RGroupMtab1"));
-    frame->setGeometry(0, 0, 189, 31);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     RButtonMtab1a = Place(new QRadioButton(QStringLiteral("SHIFT-JIS"), strip), 15, 10, 76, 17);
     RButtonMtab1a->setObjectName(QStringLiteral("RButtonMtab1a"));
     // One "&" shows: the doubled one is not a mnemonic mark.
@@ -88,7 +90,8 @@ void TForm1::BuildPictogramPage(QWidget* page) {
         auto* button = Place(new QToolButton(panels[entry.page]), entry.left, entry.top, 20, 20);
         button->setObjectName(Q(entry.button));
         SetTag(button, entry.tag);
-        button->setToolTip(Q(entry.hint));
+        SetHint(button, Q(entry.hint));
+        button->setAccessibleName(Q(entry.hint));
         button->setFocusPolicy(Qt::NoFocus);
         SetGlyph(button,
                  PictogramPixmap(static_cast<std::uint16_t>(entry.code()), entry.pictureSize));

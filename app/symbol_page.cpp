@@ -41,35 +41,45 @@ void TForm1::BuildSymbolPage(QWidget* page) {
     PageControls[2] = sub;
     column->addWidget(sub, 1);
 
-    QWidget* panels[3] = {};
+    // The three content panels and their 342 buttons are made when the tab is first shown.
+    QScrollArea* boxes[3] = {};
     for (int i = 0; i < 3; ++i) {
         const SymbolPageNames& names = kSymbolPages[i];
         QWidget* subPage =
             sub->AddPage(QString::fromLatin1(names.page), QString::fromUtf8(names.caption));
-        auto* panel = new QWidget;
-        panel->setObjectName(QString::fromLatin1(names.panel));
-        panel->setFixedSize(177, 341);
-        Place(new HatchBackdrop(panel), 0, 0, 160, 341)
-            ->setObjectName(QString::fromLatin1(names.shape));
         auto* fill = new QVBoxLayout(subPage);
         fill->setContentsMargins(0, 0, 0, 0);
-        fill->addWidget(
-            MakeScrollBox(QString::fromLatin1(names.scrollBox), panel, 8, subPage, true));
-        panels[i] = panel;
+        boxes[i] = MakeScrollBox(QString::fromLatin1(names.scrollBox), nullptr, 8, subPage, true);
+        fill->addWidget(boxes[i]);
     }
-
-    const QFont font = KazeloFont(kGothic, 13);
-    for (const SymbolEntry& entry : SymbolCatalogue()) {
-        auto* button = Place(new QToolButton(panels[entry.subPage]), entry.left, entry.top, 20, 20);
-        button->setObjectName(QString::fromStdString(entry.button()));
-        const std::string caption = entry.caption();
-        // The caption's own bytes are what a click inserts; the shown text is their UTF-8.
-        button->setProperty("Caption", QByteArray(caption.data(), qsizetype(caption.size())));
-        button->setText(QString::fromStdString(Cp932ToUtf8(caption)));
-        button->setFont(font);
-        button->setFocusPolicy(Qt::NoFocus);
-        ConnectClick(button, &TForm1::OnClickKigou);
-    }
+    BuildOnFirstShow(page, [this, boxes] {
+        QWidget* panels[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const SymbolPageNames& names = kSymbolPages[i];
+            auto* panel = new QWidget;
+            panel->setObjectName(QString::fromLatin1(names.panel));
+            panel->setFixedSize(177, 341);
+            Place(new HatchBackdrop(panel), 0, 0, 160, 341)
+                ->setObjectName(QString::fromLatin1(names.shape));
+            panels[i] = panel;
+        }
+        const QFont font = KazeloFont(kGothic, 13);
+        for (const SymbolEntry& entry : SymbolCatalogue()) {
+            auto* button =
+                Place(new QToolButton(panels[entry.subPage]), entry.left, entry.top, 20, 20);
+            button->setObjectName(QString::fromStdString(entry.button()));
+            const std::string caption = entry.caption();
+            // The caption's own bytes are what a click inserts; the shown text is their UTF-8.
+            button->setProperty("Caption", QByteArray(caption.data(), qsizetype(caption.size())));
+            const QString text = QString::fromStdString(Cp932ToUtf8(caption));
+            button->setText(text);
+            button->setAccessibleName(text);
+            button->setFont(font);
+            button->setFocusPolicy(Qt::NoFocus);
+            ConnectClick(button, &TForm1::OnClickKigou);
+        }
+        for (int i = 0; i < 3; ++i) boxes[i]->setWidget(panels[i]);
+    });
 }
 
 }  // namespace kazelo

@@ -21,6 +21,7 @@ QString Q(std::string_view utf8) {
 }
 
 const QColor kMaroon(128, 0, 0);
+constexpr int kPageWidth = 189;  // a tab page's width: the window's less the tab frame
 
 // Where a tag button stands: one of the containers below, its place and size, its font size
 // (0: the window's) and whether its caption is grey.
@@ -100,7 +101,8 @@ void TForm1::BuildTagPage(QWidget* page) {
     help->setAutoRaise(true);
     help->setText(QStringLiteral("?"));
     help->setFont(KazeloFont(kTerminal, 8, true));
-    help->setToolTip(QStringLiteral("タグ解説を表示"));
+    SetHint(help, QStringLiteral("タグ解説を表示"));
+    help->setAccessibleName(help->toolTip());
     help->setFocusPolicy(Qt::NoFocus);
     connect(help, &QToolButton::clicked, this,
             [this, help] { Guarded(this, [&] { OnClickTagHelp(help); }); });
@@ -160,12 +162,14 @@ void TForm1::BuildTagPage(QWidget* page) {
     void (TForm1::*const boxHandlers[3])(QObject*) = {
         &TForm1::OnChangeBoxColor, &TForm1::OnChangeBoxText, &TForm1::OnChangeBoxLink};
     for (int i = 0; i < 3; ++i) {
-        auto* box = Place(new QComboBox(list), 10 + 50 * i, 20, 50, 21);
+        auto* box = Place(new ListBox(13, list), 10 + 50 * i, 20, 50, 21);
         box->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
         for (const ColorEntry& color : ColorTable()) box->addItem(Q(color.itemText));
         box->setCurrentIndex(-1);
         box->setMaxVisibleItems(kColorCount);
-        box->setToolTip(boxTips[i]);
+        box->FitItems();
+        SetHint(box, boxTips[i]);
+        box->setAccessibleName(boxTips[i]);
         QPalette palette = box->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
         palette.setColor(QPalette::Button, palette.color(QPalette::Midlight));
@@ -177,20 +181,6 @@ void TForm1::BuildTagPage(QWidget* page) {
         });
         ComboBoxes[i] = box;
     }
-
-    // Easy-focus caption and toggle.
-    QLabel* easy = MakePanel(QStringLiteral("Panel30"), link, QStringLiteral("ｲｰｼﾞｰﾌｫｰｶｽ"));
-    Place(easy, 20, 160, 75, 20);
-    SetTextColor(easy, Qt::black);
-    auto* toggle = Place(new CaptionGlyphButton(link), 95, 163, 36, 14);
-    toggle->setObjectName(QStringLiteral("SpeedButton344"));
-    toggle->setAutoRaise(true);
-    toggle->setText(QStringLiteral("1.⇔"));
-    toggle->setFont(KazeloFont(kPGothic, 12));
-    toggle->setFocusPolicy(Qt::NoFocus);
-    if (DigitButtons[0]) SetGlyph(toggle, GlyphOf(DigitButtons[0]).copy());
-    connect(toggle, &QToolButton::clicked, this,
-            [this, toggle] { Guarded(this, [&] { OnClickEfocus(toggle); }); });
 
     // Bottom strips: Panel29 (three tag buttons), Panel28 (heading), Panel27 (colour grid).
     QLabel* strip29 = MakePanel(QStringLiteral("Panel29"), page);
@@ -205,53 +195,80 @@ void TForm1::BuildTagPage(QWidget* page) {
                                 QString::fromStdString(Cp932ToUtf8(std::string_view(
                                     reinterpret_cast<const char*>(kHeading), sizeof kHeading))));
     strip28->setFixedHeight(15);
-    strip28->setFont(KazeloFont(kPGothic, 11));
+    // The heading is wider than the page in this font; its spaces give way so that both
+    // corners show.
+    strip28->setFont(FitFont(KazeloFont(kPGothic, 11), strip28->text(), QSize(kPageWidth, 15)));
     QLabel* strip27 = MakePanel(QStringLiteral("Panel27"), page);
     strip27->setFixedHeight(80);
     column->addWidget(strip29);
     column->addWidget(strip28);
     column->addWidget(strip27);
 
-    QWidget* parents[] = {list, align, link, strip29, strip27};
-    for (const TagPlace& place : kTagPlaces) {
-        const TagButton* entry = FindTagButton(place.name);
-        if (!entry) continue;
-        auto* button = Place(new QToolButton(parents[place.parent]), place.left, place.top,
-                             place.width, place.height);
-        button->setObjectName(QString::fromLatin1(place.name));
-        button->setText(Q(entry->caption));
-        button->setToolTip(Q(entry->hint));
-        button->setFocusPolicy(Qt::NoFocus);
-        SetTag(button, entry->tag);
-        if (place.fontPx) button->setFont(KazeloFont(kPGothic, place.fontPx));
-        if (place.grey) SetTextColor(button, QColor(128, 128, 128));
-        SetGlyph(button, TagButtonPixmap(button->objectName()));
-        ConnectClick(button, entry->handler == TagHandler::OnClickTag_html
-                                 ? &TForm1::OnClickTag_html
-                                 : &TForm1::OnClickTag);
-    }
+    // The tag buttons, the colour grid and the easy-focus toggle are made when the tab is first
+    // shown; the access-key buttons then take the look that easy focus gives them.
+    BuildOnFirstShow(page, [this, list, align, link, strip29, strip27] {
+        // Easy-focus caption and toggle.
+        QLabel* easy = MakePanel(QStringLiteral("Panel30"), link, QStringLiteral("ｲｰｼﾞｰﾌｫｰｶｽ"));
+        Place(easy, 20, 160, 75, 20);
+        SetTextColor(easy, Qt::black);
+        auto* toggle = Place(new CaptionGlyphButton(link), 95, 163, 36, 14);
+        toggle->setObjectName(QStringLiteral("SpeedButton344"));
+        toggle->setAutoRaise(true);
+        toggle->setText(QStringLiteral("1.⇔"));
+        toggle->setFont(KazeloFont(kPGothic, 12));
+        toggle->setFocusPolicy(Qt::NoFocus);
+        toggle->setAccessibleName(easy->text());
+        if (DigitButtons[0]) SetGlyph(toggle, GlyphOf(DigitButtons[0]).copy());
+        FitCaption(toggle);
+        connect(toggle, &QToolButton::clicked, this,
+                [this, toggle] { Guarded(this, [&] { OnClickEfocus(toggle); }); });
 
-    // The colour grid: four rows of four, each caption in the colour it inserts (the silver
-    // button's in black, readable on the button face).
-    for (int i = 0; i < kColorCount; ++i) {
-        const QString name = QStringLiteral("BitBtn%1").arg(170 + i);
-        const TagButton* entry = FindTagButton(name.toStdString());
-        if (!entry) continue;
-        auto* button = Place(new QToolButton(strip27), 45 * (i % 4), 20 * (i / 4), 45, 20);
-        button->setObjectName(name);
-        button->setText(Q(entry->caption));
-        button->setToolTip(Q(entry->hint));
-        button->setFocusPolicy(Qt::NoFocus);
-        SetTag(button, entry->tag);
-        const std::uint32_t rgb = name == QLatin1String("BitBtn178") ? 0 : ColorTable()[i].rgb;
-        SetTextColor(button, QColor::fromRgb(rgb));
-        ConnectClick(button, &TForm1::OnClickTag);
-        if (i == 0) BitBtn170 = button;
-    }
+        QWidget* parents[] = {list, align, link, strip29, strip27};
+        for (const TagPlace& place : kTagPlaces) {
+            const TagButton* entry = FindTagButton(place.name);
+            if (!entry) continue;
+            auto* button = Place(new QToolButton(parents[place.parent]), place.left, place.top,
+                                 place.width, place.height);
+            button->setObjectName(QString::fromLatin1(place.name));
+            button->setText(Q(entry->caption));
+            SetHint(button, Q(entry->hint));
+            button->setAccessibleName(Q(entry->hint));
+            button->setFocusPolicy(Qt::NoFocus);
+            SetTag(button, entry->tag);
+            if (place.fontPx) button->setFont(KazeloFont(kPGothic, place.fontPx));
+            if (place.grey) SetTextColor(button, QColor(128, 128, 128));
+            SetGlyph(button, TagButtonPixmap(button->objectName()));
+            FitCaption(button);
+            ConnectClick(button, entry->handler == TagHandler::OnClickTag_html
+                                     ? &TForm1::OnClickTag_html
+                                     : &TForm1::OnClickTag);
+        }
 
-    for (int k = 0; k < 12; ++k)
-        AccessKeyButtons[k] =
-            link->findChild<QToolButton*>(QString::fromLatin1(kAccessKeyNames[k]));
+        // The colour grid: four rows of four, each caption in the colour it inserts (the silver
+        // button's in black, readable on the button face).
+        for (int i = 0; i < kColorCount; ++i) {
+            const QString name = QStringLiteral("BitBtn%1").arg(170 + i);
+            const TagButton* entry = FindTagButton(name.toStdString());
+            if (!entry) continue;
+            auto* button = Place(new QToolButton(strip27), 45 * (i % 4), 20 * (i / 4), 45, 20);
+            button->setObjectName(name);
+            button->setText(Q(entry->caption));
+            SetHint(button, Q(entry->hint));
+            button->setAccessibleName(Q(entry->hint));
+            button->setFocusPolicy(Qt::NoFocus);
+            SetTag(button, entry->tag);
+            const std::uint32_t rgb = name == QLatin1String("BitBtn178") ? 0 : ColorTable()[i].rgb;
+            SetTextColor(button, QColor::fromRgb(rgb));
+            FitCaption(button);
+            ConnectClick(button, &TForm1::OnClickTag);
+            if (i == 0) BitBtn170 = button;
+        }
+
+        for (int k = 0; k < 12; ++k)
+            AccessKeyButtons[k] =
+                link->findChild<QToolButton*>(QString::fromLatin1(kAccessKeyNames[k]));
+        UpdateAccessKeyButtons();
+    });
 }
 
 }  // namespace kazelo

@@ -1,10 +1,10 @@
 #include "app/widget_map.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
 
 #include "app/controls.h"
 
@@ -32,29 +32,54 @@ QString MapText(QWidget* window) {
     return text;
 }
 
-// Rewritten whenever it changes, as pages are laid out when first shown.
-void WriteMap(QWidget* window, const QString& path, QString& last) {
+// Writes the map when it differs from the one written last; returns whether it did.
+bool WriteMap(QWidget* window, const QString& path, QString& last) {
     const QString text = MapText(window);
-    if (text == last) return;
-    last = text;
+    if (text == last) return false;
     QFile file(path + QStringLiteral(".part"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     file.write(text.toUtf8());
     file.close();
     QFile::remove(path);
     QFile::rename(path + QStringLiteral(".part"), path);
+    last = text;
+    return true;
 }
+
+// Looks at the map every 100 ms until one look finds it unchanged, then sleeps until the
+// window is resized or a page changes (pages are laid out, some built, when first shown).
+class MapWriter : public QObject {
+  public:
+    MapWriter(QWidget* window, QString path) : QObject(window), window_(window), path_(path) {
+        timer_.setInterval(100);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (!WriteMap(window_, path_, last_)) timer_.stop();
+        });
+        for (PageControl* pages : window->findChildren<PageControl*>())
+            connect(pages, &PageControl::currentChanged, this, [this] { timer_.start(); });
+        window->installEventFilter(this);
+        timer_.start();
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) timer_.start();
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    QString path_;
+    QString last_;
+    QTimer timer_;
+};
 
 }  // namespace
 
 void WriteWidgetMapWhenShown(QWidget* window) {
     const QString path = qEnvironmentVariable("KAZELO_WIDGET_MAP");
     if (path.isEmpty()) return;
-    auto* timer = new QTimer(window);
-    auto last = std::make_shared<QString>();
-    QObject::connect(timer, &QTimer::timeout, window,
-                     [window, path, last] { WriteMap(window, path, *last); });
-    timer->start(100);
+    new MapWriter(window, path);
 }
 
 }  // namespace kazelo

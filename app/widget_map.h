@@ -1,8 +1,9 @@
 #pragma once
 // For driving Kazelo from outside (end-to-end tests, the demonstration): when the environment
 // variable KAZELO_WIDGET_MAP names a file, the window writes there, once shown, one line per
-// named control (rewritten while it changes): "name left top width height" relative to the window's
-// client area, and for every page selector "PageControlN.I ...".
+// named control (rewritten when it changes: the window is resized or a page shown; pages are
+// built when first shown): "name left top width height" relative to the window's client area,
+// and for every page selector "PageControlN.I ...".
 class QWidget;
 
 namespace kazelo {

@@ -18,6 +18,8 @@ packages=(
   # virtual desktop, real editor and tools for the end-to-end tests and the demo
   xvfb openbox fluxbox icewm featherpad mousepad wmctrl xdotool xclip x11-utils x11-apps imagemagick
   fonts-ipafont-gothic
+  # accessibility check: an AT-SPI client on a private D-Bus session
+  python3-pyatspi at-spi2-core dbus-daemon
   # pictogram drafts and the help page check
   unicode-data fonts-symbola libxml2-utils desktop-file-utils dpkg-dev
 )

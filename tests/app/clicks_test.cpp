@@ -35,6 +35,7 @@ class ClickTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         Start();
+        ShowEveryPage();
         desktop_.ClearLog();
     }
     // Clicks and returns what reached the clipboard; the Watcher runs again afterwards.

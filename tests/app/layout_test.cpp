@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/controls.h"
+#include "app/widget_map.h"
 #include "tests/app/window_fixture.h"
 #include "texts/cp932.h"
 #include "texts/pictogram_catalogue.h"
@@ -23,25 +24,10 @@ QString TextOf(QWidget* w) {
     return {};
 }
 
-// Pages are laid out when first shown.
-void ShowEveryPage(TForm1& form) {
-    for (int main = 0; main < 3; ++main) {
-        form.PageControls[0]->setCurrentIndex(main);
-        PageControl* sub = form.PageControls[main + 1];
-        for (int i = sub->count() - 1; i >= 0; --i) {
-            sub->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-        }
-    }
-    form.PageControls[0]->setCurrentIndex(0);
-    QCoreApplication::processEvents();
-}
-
 // Design client size, no settings file: every place relative to the parent's client area.
 TEST_F(WindowTest, ControlsStandAtTheirPlacesWithTheirTexts) {
     TForm1& form = Start();
-    form.show();
-    ShowEveryPage(form);
+    ShowEveryPage();
     struct Row {
         const char* name;
         int left, top, width, height;
@@ -150,6 +136,7 @@ TEST_F(WindowTest, DesignStateBeforeFormCreat) {
 
 TEST_F(WindowTest, EveryCatalogueButtonHasItsPlaceTagAndTip) {
     TForm1& form = Start();
+    ShowEveryPage();
     for (const PictogramEntry& entry : PictogramCatalogue()) {
         auto* b = form.findChild<QToolButton*>(QString::fromUtf8(entry.button));
         ASSERT_NE(b, nullptr) << entry.button;
@@ -184,6 +171,7 @@ TEST_F(WindowTest, EveryCatalogueButtonHasItsPlaceTagAndTip) {
 
 TEST_F(WindowTest, ColourButtonsDrawTheirCaptionInTheirColour) {
     TForm1& form = Start();
+    ShowEveryPage();
     const struct {
         const char* name;
         QRgb rgb;
@@ -222,11 +210,11 @@ TEST_F(WindowTest, PalettesScrollOnlyVerticallyWhenTheWindowIsLow) {
         EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         EXPECT_EQ(box->verticalScrollBar()->singleStep(), steps[i]) << boxes[i];
     }
-    ShowEveryPage(form);
+    ShowEveryPage();
     EXPECT_EQ(Child<QScrollArea>("ScrollBox1")->verticalScrollBar()->maximum(), 0);
 
     form.ApplyHeight(360);
-    ShowEveryPage(form);
+    ShowEveryPage();
     EXPECT_GT(Child<QScrollArea>("ScrollBox3")->verticalScrollBar()->maximum(), 0);
     EXPECT_GT(Child<QScrollArea>("ScrollBox6")->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(Child("Panel27")->height(), 80);
@@ -245,6 +233,7 @@ namespace {
 // lower-left colour.
 TEST_F(WindowTest, PicturesStandOnTheButtonsThatShowThem) {
     TForm1& form = Start();
+    ShowEveryPage();
     int pictured = 0;
     for (const TagButton& entry : TagButtons()) {
         auto* b = form.findChild<QToolButton*>(QString::fromUtf8(entry.name));
@@ -265,6 +254,93 @@ TEST_F(WindowTest, PicturesStandOnTheButtonsThatShowThem) {
     for (int y = 0; y < digit.height(); ++y)
         for (int x = 0; x < digit.width(); ++x) opaque += qAlpha(digit.pixel(x, y)) == 255;
     EXPECT_GT(opaque, 0) << "the pictogram itself shows";
+}
+
+}  // namespace
+}  // namespace kazelo
+
+namespace kazelo {
+namespace {
+
+// The symbol and tag buttons are made when their tab is first shown, on screen at once on the
+// page shown and with their pages elsewhere; the access-key buttons take the look easy focus
+// gives them, and no other window (a list box's popup) comes up with them.
+TEST_F(WindowTest, SymbolAndTagButtonsAreMadeWhenTheirTabIsFirstShown) {
+    WriteSettingsText("[TAB]\nt4=2\n[EFOCUS]\nset=1\n");
+    TForm1& form = Start();
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.findChild<QToolButton*>("SpeedButton1"), nullptr);
+    EXPECT_EQ(form.findChild<QToolButton*>("BitBtn169"), nullptr);
+    EXPECT_EQ(form.AccessKeyButtons[0], nullptr);
+
+    form.PageControls[0]->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Child("SpeedButton1")->isVisible());
+    EXPECT_EQ(form.findChild<QToolButton*>("BitBtn169"), nullptr);
+    form.PageControls[2]->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Child("SpeedButton342")->isVisible());
+
+    form.PageControls[0]->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    for (const char* name : {"BitBtn196", "BitBtn199", "SpeedButton344", "BitBtn170", "BitBtn186"})
+        EXPECT_TRUE(Child(name)->isVisible()) << name;
+    ASSERT_NE(form.AccessKeyButtons[0], nullptr);
+    EXPECT_TRUE(form.AccessKeyButtons[0]->text().isEmpty());
+    EXPECT_FALSE(GlyphOf(form.AccessKeyButtons[0]).isNull());
+    EXPECT_EQ(form.AccessKeyButtons[11]->text(), QStringLiteral("＃"));
+    form.PageControls[3]->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Child("BitBtn169")->isVisible());
+    EXPECT_TRUE(Child("ComboBox1")->isVisible());
+
+    QWidgetList windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) windows << w;
+    EXPECT_EQ(windows, QWidgetList{&form});
+    // Shown again, nothing is made twice.
+    form.PageControls[0]->setCurrentIndex(0);
+    form.PageControls[0]->setCurrentIndex(2);
+    EXPECT_EQ(form.findChildren<QToolButton*>("BitBtn169").size(), 1);
+}
+
+}  // namespace
+}  // namespace kazelo
+
+namespace kazelo {
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    for (int waited = 0; waited < ms && !done(); waited += 20) QTest::qWait(20);
+    return done();
+}
+
+// The widget map for driving Kazelo from outside is written once the window shows, then left
+// alone while nothing changes (no timer keeps looking), and written again with the buttons of
+// a page that is shown, and built, later.
+TEST_F(WindowTest, WidgetMapIsWrittenWhenTheWindowChangesOnly) {
+    const QString path = folder_.filePath(QStringLiteral("widget-map"));
+    qputenv("KAZELO_WIDGET_MAP", path.toLocal8Bit());
+    TForm1& form = Start();
+    form.show();
+    WriteWidgetMapWhenShown(&form);
+    qunsetenv("KAZELO_WIDGET_MAP");
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(path); }, 3000));
+    QTest::qWait(400);  // the look that finds the map unchanged
+    // A change no event announces would show in the next look, if there were one.
+    ASSERT_TRUE(QFile::remove(path));
+    Child("ApChengeBtn")->move(1, 0);
+    QTest::qWait(400);
+    EXPECT_FALSE(QFile::exists(path)) << "the map is looked at while nothing changes";
+
+    form.PageControls[0]->setCurrentIndex(1);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(path); }, 3000));
+    QFile map(path);
+    ASSERT_TRUE(map.open(QIODevice::ReadOnly));
+    const QByteArray text = map.readAll();
+    EXPECT_TRUE(text.contains("\nSpeedButton1 ")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("\nPageControl3.2 "));
 }
 
 }  // namespace

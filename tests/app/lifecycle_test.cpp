@@ -2,14 +2,11 @@
 // stop them, and easy focus.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFileDevice>
 #include <QRadioButton>
 #include <QToolButton>
 
 #include "app/controls.h"
-#include "tests/app/url_recorder.h"
 #include "tests/app/window_fixture.h"
 
 namespace kazelo {
@@ -100,6 +97,7 @@ TEST_F(WindowTest, PageIndexOutOfRangeStopsStartUpWithTheErrorBox) {
     EXPECT_EQ(form.ComboBoxes[0]->currentIndex(), -1);
     EXPECT_EQ(EasyFocus, 0);
     EXPECT_EQ(form.Label1->palette().color(QPalette::Window), QColor(Qt::white));
+    ShowEveryPage();
     EXPECT_EQ(form.AccessKeyButtons[0]->text(), QStringLiteral("1."));
     // The Watcher was started before the read and the window works.
     ASSERT_NE(form.Watcher(), nullptr);
@@ -164,6 +162,7 @@ TEST_F(WindowTest, SaveSettingsNowWritesWithoutEnding) {
 // bring back the off look; the toggle itself never changes.
 TEST_F(WindowTest, EasyFocusTogglesTheAccessKeyButtons) {
     TForm1& form = Start();
+    ShowEveryPage();
     QToolButton* toggle = Child<QToolButton>("SpeedButton344");
     const QImage toggleGlyph = GlyphOf(toggle).toImage();
     const QString offCaptions[12] = {"1.", "2.", "3.", "4.", "5.", "6.",
@@ -204,33 +203,6 @@ TEST_F(WindowTest, EasyFocusTogglesTheAccessKeyButtons) {
     EXPECT_EQ(EasyFocus, 0);
     toggle->click();
     EXPECT_EQ(EasyFocus, 1);
-}
-
-}  // namespace
-}  // namespace kazelo
-
-namespace kazelo {
-namespace {
-
-// The help page is looked up by its bare name in the current directory, not beside the
-// program; nothing is pasted and the Watcher is left alone.
-TEST_F(WindowTest, TagHelpOpensTheHelpPageOfTheCurrentDirectory) {
-    TForm1& form = Start();
-    desktop_.ClearLog();
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
-    const QString previous = QDir::currentPath();
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    Click("SpeedButton343");
-    QDir::setCurrent(previous);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(recorder.urls[0],
-              QUrl::fromLocalFile(QDir(elsewhere.path()).absoluteFilePath("taghelp.htm")));
-    EXPECT_TRUE(errors_.isEmpty());
-    EXPECT_TRUE(desktop_.ClipboardBytes().empty());
-    EXPECT_FALSE(form.Watcher()->Suspended());
 }
 
 }  // namespace

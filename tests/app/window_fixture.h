@@ -9,11 +9,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "app/KazeloUnit1.h"
+#include "app/controls.h"
 #include "app/error_box.h"
 #include "delivery/fake_desktop.h"
 #include "delivery/watcher.h"
@@ -73,6 +75,24 @@ class WindowTest : public ::testing::Test {
         W* widget = form_->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
+    }
+
+    // Shows the window and every page once, sub-pages last to first, and comes back to the
+    // first page of each: pages are laid out, the symbol and tag tabs built, when first shown.
+    // `visit` (if any) runs while each sub-page is on screen.
+    void ShowEveryPage(const std::function<void()>& visit = {}) {
+        form_->show();
+        for (int main = 0; main < 3; ++main) {
+            form_->PageControls[0]->setCurrentIndex(main);
+            PageControl* sub = form_->PageControls[main + 1];
+            for (int i = sub->count() - 1; i >= 0; --i) {
+                sub->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                if (visit) visit();
+            }
+        }
+        form_->PageControls[0]->setCurrentIndex(0);
+        QCoreApplication::processEvents();
     }
 
     // A real click, then the delivery it started runs to its end on the fake's clock.
