@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "app/KazeloUnit1.h"
 #include "app/controls.h"
@@ -59,6 +61,26 @@ void TForm1::FormCreat() {
     UpdateAccessKeyButtons();
 }
 
+namespace {
+
+// Waits for the Watcher's end while this thread goes on answering what other threads send to its
+// windows: on Windows a title read of one of them through the system is such a message, and a
+// Watcher waiting for our answer while we wait for its end would never end.
+void WaitServing(THdlkansiThread& watcher) {
+    std::atomic<bool> ended{false};
+    std::thread joiner([&] {
+        watcher.WaitFor();
+        ended.store(true);
+    });
+    while (!ended.load()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(2);
+    }
+    joiner.join();
+}
+
+}  // namespace
+
 // The Watcher's requests arriving while the window is being destroyed are dropped; it never
 // waits for them, so waiting for its end cannot block.
 void TForm1::FormDestroy() {
@@ -69,7 +91,7 @@ void TForm1::FormDestroy() {
         if (watcher_->Suspended()) watcher_->Resume();
         // Terminate wakes the thread wherever it waits, so the join is prompt.
         watcher_->Terminate();
-        watcher_->WaitFor();
+        WaitServing(*watcher_);
         watcher_.reset();
     }
     WriteSettings(settingsPath_, CurrentSettings());

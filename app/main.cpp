@@ -1,9 +1,9 @@
 // Kazelo's entry point: the application object, the one window, the message loop.
 //
 // The platform and its backend are chosen in platform_choice.cpp: X11 on "xcb", the Wayland
-// protocols of wlroots and KWin on "wayland". On "offscreen" (screenshots, benchmarks) Kazelo
-// runs with a backend that delivers nowhere. Any other platform has no backend: Kazelo says so
-// on stderr and ends with exit code 2.
+// protocols of wlroots and KWin on "wayland", the Win32 backend on "windows". On "offscreen"
+// (screenshots, benchmarks) Kazelo runs with a backend that delivers nowhere. Any other platform
+// has no backend: Kazelo says so on stderr and ends with exit code 2.
 #include <QApplication>
 #include <QGuiApplication>
 #include <csignal>

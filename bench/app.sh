@@ -33,6 +33,7 @@ launch() {
     local name=$1
     shift
     LAUNCH="$work/$name.launch"
+    rm -f "$LAUNCH" # the last run's lines must not be taken for this one's
     (cd "$work/$name" && exec "$XPROBE" launch "./$name" "$@" >"$LAUNCH" 2>"$work/$name.log") &
     LAUNCHER=$!
     wait_line "$LAUNCH" '^(paint|timeout|exit)' 40 || true

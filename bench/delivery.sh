@@ -67,6 +67,7 @@ done
 
 # Starts the ruler for <answers> texts; returns once it records.
 watch_start() {
+    rm -f "$work/watch" # the last run's "ready" must not be taken for this one's
     "$XPROBE" watch "$2" "$EDITOR_WINDOW" "$1" >"$work/watch" &
     watcher=$!
     wait_line "$work/watch" '^ready' 10 || { echo "the ruler did not start" >&2; exit 1; }

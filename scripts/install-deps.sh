@@ -15,8 +15,9 @@ packages=(
   libwayland-dev wayland-protocols plasma-wayland-protocols qt6-wayland qt6-wayland-dev
   # fuzzing (libFuzzer with ASan/UBSan)
   clang libclang-rt-14-dev
-  # windows backend cross-compile check
-  g++-mingw-w64-x86-64
+  # the Windows build (scripts/build-windows.sh) and its tests under Wine with a Japanese locale
+  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix qt6-base-dev-tools zip xz-utils
+  wine wine64 libwine fonts-wine locales
   # virtual desktop, real editor and tools for the end-to-end tests and the demo
   xvfb openbox fluxbox icewm featherpad mousepad wmctrl xdotool xclip x11-utils x11-apps imagemagick
   fonts-ipafont-gothic
@@ -37,9 +38,15 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
-  exit 0
+else
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
 fi
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Wine takes its ANSI code page from the locale: the Windows tests run under ja_JP.UTF-8 (932).
+if ! locale -a | grep -qix 'ja_JP.utf8'; then
+  echo "install-deps: making the locale ja_JP.UTF-8"
+  $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi

@@ -98,6 +98,10 @@ std::size_t Cp932CharLength(std::string_view s, std::size_t pos) {
 // Windows: the system converters, one character at a time so that the pictogram range and the
 // replacement rules stay ours.
 std::string Cp932CharToUtf8(std::string_view ch) {
+    // The system's table gives the single bytes 80, A0 and FD-FF private meanings (U+0080,
+    // U+F8F0-U+F8F3); in CP932 text they are no characters, as glibc says as well.
+    const auto b = static_cast<unsigned char>(ch[0]);
+    if (ch.size() == 1 && (b < 0xA1 || b > 0xDF)) return {};
     wchar_t wide[4];
     const int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, ch.data(),
                                       static_cast<int>(ch.size()), wide, 4);
@@ -107,7 +111,8 @@ std::string Cp932CharToUtf8(std::string_view ch) {
     return m > 0 ? std::string(utf8, static_cast<std::size_t>(m)) : std::string{};
 }
 
-// Default flags, so characters convert as the system's own ANSI calls convert them.
+// Without the system's "best fit" (which would turn an accented letter into the plain one):
+// a character without a CP932 code becomes "?", as on Linux.
 std::string Utf8CharToCp932(std::string_view ch) {
     wchar_t wide[4];
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, ch.data(),
@@ -115,7 +120,8 @@ std::string Utf8CharToCp932(std::string_view ch) {
     if (n <= 0) return {};
     char out[8];
     BOOL usedDefault = FALSE;
-    const int m = WideCharToMultiByte(932, 0, wide, n, out, sizeof out, nullptr, &usedDefault);
+    const int m = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, n, out, sizeof out, nullptr,
+                                      &usedDefault);
     if (m <= 0 || usedDefault) return {};
     return std::string(out, static_cast<std::size_t>(m));
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -167,9 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Something that exists but is no readable file reads like an empty file.
 TEST(ReadSettingsTest, UnreadableEntryGivesDefaults) {
     TempFolder folder;
-    ::mkdir(folder.Path("dir.ini").c_str(), 0755);
+    std::filesystem::create_directory(folder.Path("dir.ini"));
+#ifdef _WIN32
+    for (const char* name : {"dir.ini"}) {
+#else
     ::mkfifo(folder.Path("pipe.ini").c_str(), 0644);
     for (const char* name : {"dir.ini", "pipe.ini"}) {
+#endif
         RecordingSink sink;
         ReadSettings(folder.Path(name), sink);
         EXPECT_EQ(sink.calls, DEFAULTS) << name;
@@ -259,7 +265,7 @@ std::string WriteError(const std::string& path, const SavedSettings& values) {
 
 TEST(WriteSettingsTest, RefusedPathsReportThePath) {
     TempFolder folder;
-    ::mkdir(folder.Path("dir.ini").c_str(), 0755);
+    std::filesystem::create_directory(folder.Path("dir.ini"));
     WriteBytes(folder.Path("plain"), "x");
     for (const std::string& path : {folder.Path("dir.ini"), folder.Path("plain") + "/k.ini"}) {
         EXPECT_EQ(WriteError(path, {}), path + " に書き込めません");
@@ -268,6 +274,9 @@ TEST(WriteSettingsTest, RefusedPathsReportThePath) {
     EXPECT_EQ(ReadBytes(folder.Path("plain")), "x");
 }
 
+#ifndef _WIN32
+// File modes, size limits and inotify are POSIX's; on Windows the refused paths above cover
+// the refusal.
 TEST(WriteSettingsTest, ReadOnlyFileAndFolder) {
     if (RunningAsRoot()) GTEST_SKIP() << "root ignores file permissions";
     TempFolder folder;
@@ -328,6 +337,7 @@ TEST(WriteSettingsTest, OneReplacementForAllKeys) {
     EXPECT_EQ(replacements, 1);
     EXPECT_EQ(ReadBytes(path)->substr(0, 27), "[POSITION]\nleft=-1\ntop=-1\r\n");
 }
+#endif
 
 // The user's settings folder is made on the first write, for the user only.
 TEST(WriteSettingsTest, CreatesAMissingFolder) {
@@ -335,9 +345,11 @@ TEST(WriteSettingsTest, CreatesAMissingFolder) {
     const std::string path = folder.Path("config/kazelo/kazelo.ini");
     WriteSettings(path, {});
     EXPECT_TRUE(ReadBytes(path).has_value());
+#ifndef _WIN32
     struct stat st {};
     ASSERT_EQ(::stat(folder.Path("config/kazelo").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+#endif
 }
 
 struct PathCase {
@@ -409,13 +421,15 @@ TEST(SettingsPathTest, BesideTheProgramOrInTheUserFolder) {
     };
     for (const Case& c : std::initializer_list<Case>{
              {"/opt/kazelo/kazelo", true, "/home/u/.config/kazelo", "/opt/kazelo/kazelo.ini"},
+             {"/usr/bin/kazelo", false, "", "/usr/bin/kazelo.ini"},
+#ifdef _WIN32
+             // The user folder is joined with "\\".
+             {"C:\\Program Files\\Kazelo\\Kazelo.exe", false, "C:\\AppData\\Kazelo",
+              "C:\\AppData\\Kazelo\\Kazelo.ini"},
+#else
              {"/usr/bin/kazelo", false, "/home/u/.config/kazelo",
               "/home/u/.config/kazelo/kazelo.ini"},
              {"/usr/bin/kazelo-dev", false, "/c/kazelo", "/c/kazelo/kazelo-dev.ini"},
-             {"/usr/bin/kazelo", false, "", "/usr/bin/kazelo.ini"},
-#ifdef _WIN32
-             {"C:\\Program Files\\Kazelo\\Kazelo.exe", false, "C:\\AppData\\Kazelo",
-              "C:\\AppData\\Kazelo\\Kazelo.ini"},
 #endif
          }) {
         EXPECT_EQ(ChooseSettingsPath(c.executable, c.besideWritable, c.userFolder), c.settings)
@@ -423,6 +437,7 @@ TEST(SettingsPathTest, BesideTheProgramOrInTheUserFolder) {
     }
 }
 
+#ifndef _WIN32
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
   public:
@@ -467,6 +482,7 @@ TEST(SettingsFilePermissionTest, ReadOnlyProgramFolderUsesTheUserFolder) {
     ::chmod(folder.Path("bin").c_str(), 0755);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"bin", "config"}));
 }
+#endif
 
 }  // namespace
 }  // namespace kazelo

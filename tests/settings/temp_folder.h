@@ -1,8 +1,12 @@
 #pragma once
 // A fresh folder per test, removed with everything in it afterwards.
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,16 +19,34 @@ namespace kazelo::test {
 
 class TempFolder {
   public:
+#ifdef _WIN32
+    // Windows has no mkdtemp: try numbered names until one is new.
+    TempFolder() {
+        const auto base = std::filesystem::temp_directory_path();
+        const unsigned seed = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this));
+        for (unsigned i = 0; i < 1000; ++i) {
+            const auto candidate = base / ("kazelo-" + std::to_string(seed + i));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                path_ = candidate.string();
+                return;
+            }
+        }
+        std::abort();
+    }
+#else
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kazelo-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
     }
+#endif
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {
         // Tests may have taken permissions away; give them back so that everything goes.
         std::error_code ignored;
+#ifndef _WIN32
         for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
              it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
             if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
@@ -32,6 +54,7 @@ class TempFolder {
             }
         }
         ::chmod(path_.c_str(), 0700);
+#endif
         std::filesystem::remove_all(path_, ignored);
     }
 
@@ -64,7 +87,11 @@ inline std::optional<std::string> ReadBytes(const std::string& path) {
 }
 
 inline bool RunningAsRoot() {
+#ifdef _WIN32
+    return false;
+#else
     return ::geteuid() == 0;
+#endif
 }
 
 }  // namespace kazelo::test

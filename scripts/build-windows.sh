@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Cross-builds Kazelo for 64-bit Windows with MinGW-w64 against a minimal static Qt 6:
+#   build-windows/kazelo.exe                  the program (one file, no DLLs)
+#   build-windows/kazelo-<version>-windows.zip kazelo.exe, taghelp.htm and README.txt
+#   build-windows/tests/*/kazelo_*_tests.exe  the unit tests of texts/ and settings/ (run under
+#                                             Wine by the ctest tests of tests/e2e/windows)
+# The static Qt comes from the archive qt6-mingw-6.4.2-static.tar.xz (checksum verified) in
+# ../shared/windows beside the clone or in /work/shared/windows; without the archive it is
+# built from Debian's qt6-base source package (30 to 90 minutes on two cores). Either way it
+# is kept unpacked in ${XDG_CACHE_HOME:-~/.cache}/kazelo/, outside the clone, for later builds.
+# Environment: KAZELO_WINDOWS_BUILD (build folder), KAZELO_WINDOWS_BUILD_TYPE (Release).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KAZELO_WINDOWS_BUILD:-$root/build-windows}
+build_type=${KAZELO_WINDOWS_BUILD_TYPE:-Release}
+qt_archive_name=qt6-mingw-6.4.2-static.tar.xz
+qt_sha256=540409e65163d7b9246f93d887d44cc38f3f12f22dca1402dbe69c5d0129fa2a
+cache=${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/kazelo
+say() { echo "build-windows: $*"; }
+
+# The cross compiler, Debian's Qt 6 as host tools (moc, uic, rcc), GoogleTest's sources for
+# the unit tests, zip for the download.
+packages=(g++-mingw-w64-x86-64-posix cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools
+          dpkg-dev libgtest-dev zip xz-utils)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    say "installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+fi
+
+# --- the static Qt ---------------------------------------------------------------------------
+find_archive() {
+    local dir
+    for dir in "$root/../shared/windows" /work/shared/windows; do
+        if [ -f "$dir/$qt_archive_name" ]; then
+            echo "$dir/$qt_archive_name"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# The unpacked Qt is named after the archive's checksum, so that a new archive never meets an
+# old unpack; a built Qt is named "built". The stamp file is written last: a folder without
+# it is an interrupted unpack or build and is made again.
+qt_prefix=""
+for candidate in "$cache/qt-$qt_sha256" "$cache/qt-built"; do
+    if [ -f "$candidate/complete" ]; then
+        qt_prefix=$candidate/qt6-mingw
+        break
+    fi
+done
+if [ -z "$qt_prefix" ]; then
+    mkdir -p "$cache"
+    if archive=$(find_archive); then
+        say "checking $archive"
+        echo "$qt_sha256  $archive" | sha256sum --check --quiet - ||
+            { say "checksum mismatch: $archive is not the expected Qt" >&2; exit 1; }
+        target=$cache/qt-$qt_sha256
+        rm -rf "$target" "$target.part"
+        mkdir -p "$target.part"
+        tar -C "$target.part" -xJf "$archive"
+        date -u +%FT%TZ >"$target.part/complete"
+        mv "$target.part" "$target"
+    else
+        say "no $qt_archive_name found: building Qt from Debian's source (30-90 min)"
+        target=$cache/qt-built
+        rm -rf "$target"
+        start=$(date +%s)
+        PREFIX="$target/qt6-mingw" WORK="$cache/qt-work" \
+            "$root/scripts/windows/build-qt-mingw.sh"
+        rm -rf "$cache/qt-work"
+        echo "built in $(($(date +%s) - start)) s" >"$target/complete"
+        say "Qt built in $(($(date +%s) - start)) s"
+    fi
+    qt_prefix=$target/qt6-mingw
+fi
+say "Qt: $qt_prefix"
+
+# --- Kazelo ----------------------------------------------------------------------------------
+start=$(date +%s)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DKAZELO_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+say "built in $(($(date +%s) - start)) s"
+
+# --- the download ----------------------------------------------------------------------------
+version=$(sed -n 's/^project(Kazelo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+stage="$build/zip/kazelo-$version"
+rm -rf "$build/zip"
+mkdir -p "$stage"
+cp "$build/kazelo.exe" "$stage/"
+cp "$root/data/taghelp.htm" "$stage/"
+# Windows' own editors want CR LF.
+sed 's/$/\r/' "$root/data/windows/README.txt" >"$stage/README.txt"
+zip_file="$build/kazelo-$version-windows.zip"
+rm -f "$zip_file"
+(cd "$build/zip" && zip -q -X -r "$zip_file" "kazelo-$version")
+say "$build/kazelo.exe: $(stat -c %s "$build/kazelo.exe") bytes"
+say "$zip_file: $(stat -c %s "$zip_file") bytes"

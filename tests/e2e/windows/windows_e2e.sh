@@ -1,0 +1,277 @@
+#!/usr/bin/env bash
+# End to end on Windows, as far as Wine shows it: kazelo.exe under Wine with a Japanese locale
+# (code page 932) on a virtual X display with openbox, Wine's Notepad as the target, real mouse
+# clicks on Kazelo's buttons at the places its widget map gives. Notepad saves in the ANSI code
+# page, so its files must hold exactly the CP932 bytes the clicks insert, CR LF included.
+# Usage: windows_e2e.sh <Windows build folder> <Wine prefix made by wine_prefix.sh>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+build=$(realpath "$1")
+prefix=$(realpath "$2")
+source "$root/scripts/e2e/desktop.sh"
+source "$root/tests/e2e/app_lib.sh"
+source "$here/wine_lib.sh"
+
+for file in "$build/kazelo.exe" "$build/tests/clipboard_tool.exe"; do
+    [[ -f $file ]] || { echo "no $file: run scripts/build-windows.sh first" >&2; exit 1; }
+done
+
+failures=0
+# Each result with the seconds since the start.
+ok() { printf 'ok   %4ss %s\n' "$SECONDS" "$1"; }
+fail() {
+    printf 'FAIL %4ss %s\n' "$SECONDS" "$1"
+    failures=$((failures + 1))
+}
+check_bytes() {  # <what> <expected file> <actual file>
+    if cmp -s "$2" "$3"; then
+        ok "$1"
+    else
+        fail "$1"
+        echo "  expected: $(od -An -tx1 "$2" | tr -d " \n")"
+        echo "  actual:   $(od -An -tx1 "$3" | tr -d " \n")"
+    fi
+}
+
+cleanup() {
+    wine_stop
+    desktop_stop
+}
+desktop_start || exit 1
+trap cleanup EXIT
+wine_use "$prefix"
+drive=$WINEPREFIX/drive_c
+mkdir -p "$drive/kazelo" "$drive/work"
+cp "$build/kazelo.exe" "$root/data/taghelp.htm" "$drive/kazelo/"
+cp "$build/tests/clipboard_tool.exe" "$drive/work/"
+clipboard() { timeout 30 wine 'C:\work\clipboard_tool.exe' "$@"; }
+# The first visible window whose title matches, within 60 s. Searched again and again rather than
+# with `xdotool search --sync`, which gives up when a window vanishes in the middle of its walk
+# (Wine makes and drops helper windows while a program starts).
+find_window() {
+    local i id
+    for ((i = 0; i < 300; i++)); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        if [[ -n $id ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+acp=$(clipboard acp | tr -d '\r')
+[[ $acp == 932 ]] && ok "Windows programs see code page 932" || fail "code page is '$acp', not 932"
+
+# --- Notepad --------------------------------------------------------------------------------
+# notepad_start <name> <x> <y>: Notepad on C:\work\<name> (empty), placed and sized; sets
+# NOTEPAD (its X window) and NOTEPAD_FILE.
+notepad_start() {
+    local name=$1
+    NOTEPAD_FILE=$drive/work/$name
+    : >"$NOTEPAD_FILE"
+    (cd "$drive/work" && exec timeout 900 wine notepad "C:\\work\\$name" >/dev/null 2>&1) &
+    NOTEPAD=$(find_window "^${name//./\\.} - メモ帳\$") ||
+        { echo "Notepad shows no window for $name" >&2; return 1; }
+    timeout 20 xdotool windowsize --sync "$NOTEPAD" 560 300 windowmove --sync "$NOTEPAD" "$2" "$3"
+}
+# Makes a Notepad the foreground window long enough for the Watcher to see it (150 ms cycles).
+activate() {
+    timeout 20 xdotool windowactivate --sync "$1"
+    sleep 0.5
+}
+# Ctrl+S; returns once the file has been written (Notepad keeps the code page it opened with).
+notepad_save() {  # <window> <file>
+    local before
+    before=$(stat -c %y "$2")
+    activate "$1"
+    xdotool key --clearmodifiers ctrl+s
+    _desktop_wait 100 bash -c "[[ \"\$(stat -c %y '$2')\" != '$before' ]]" || sleep 1
+    sleep 0.3
+}
+notepad_close() {  # <window>
+    activate "$1"
+    xdotool key --clearmodifiers alt+F4
+    _desktop_wait 100 bash -c "! xwininfo -id $1" || { echo "Notepad did not close" >&2; return 1; }
+}
+
+# --- Kazelo ---------------------------------------------------------------------------------
+# Started in its folder, as a double click in Explorer starts it; its settings file lies beside.
+KAZELO_DIR=$drive/kazelo
+kazelo_wine_start() {
+    rm -f "$KAZELO_DIR/widget-map"
+    (cd "$KAZELO_DIR" && KAZELO_WIDGET_MAP='C:\kazelo\widget-map' \
+        exec timeout 900 wine kazelo.exe >>"$KAZELO_DIR/kazelo.log" 2>&1) &
+    KAZELO_PID=$!
+    KAZELO_WINDOW=$(find_window '^Kazelo - Ver 0\.31$') ||
+        { echo "Kazelo shows no window: $(cat "$KAZELO_DIR/kazelo.log")" >&2; return 1; }
+    _desktop_wait 200 test -s "$KAZELO_DIR/widget-map" || { echo "no widget map" >&2; return 1; }
+    sleep 0.5
+}
+# Closes Kazelo as the user does (Alt+F4 to its window); it must end within 10 s, settings
+# written. A Kazelo that hangs is ended here and counts as a failure.
+kazelo_wine_close() {
+    timeout 20 xdotool windowactivate --sync "$KAZELO_WINDOW" key --clearmodifiers alt+F4
+    local i
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$KAZELO_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! kill -0 "$KAZELO_PID" 2>/dev/null; then
+        wait "$KAZELO_PID"
+        ok "Kazelo ends when closed ($1)"
+    else
+        fail "Kazelo ends when closed ($1)"
+        kill "$KAZELO_PID" 2>/dev/null
+    fi
+}
+# One insertion: the target in front, then a real click on the button; a delivery waits for
+# the target's focus and for Notepad to read the clipboard, which takes a moment under Wine.
+paste() {  # <target window> <button>
+    activate "$1"
+    # Off the button first: `xdotool mousemove --sync` onto the place where the pointer already
+    # is waits for a motion that never comes.
+    xdotool mousemove 1000 740
+    kazelo_click "$2"
+    sleep 0.6
+}
+
+expected=$DESKTOP_DIR/expected
+actual=$DESKTOP_DIR/actual
+: >"$expected"
+append() { printf "$@" >>"$expected"; }
+
+notepad_start page.html 0 20 || exit 1
+first=$NOTEPAD
+first_file=$NOTEPAD_FILE
+printf '[POSITION]\r\nleft=600\r\ntop=40\r\n' >"$KAZELO_DIR/kazelo.ini"
+kazelo_wine_start || exit 1
+
+# A pictogram in both forms. The clipboard holds CF_TEXT with the exact CP932 bytes and
+# CF_UNICODETEXT with the same text (the pictogram as its private-use character U+E63E).
+paste "$first" BitBtn1
+append '\xf8\x9f'
+clipboard text >"$actual"
+check_bytes "pictogram: CF_TEXT holds its two Shift-JIS bytes" <(printf '\xf8\x9f') "$actual"
+clipboard unicode >"$actual"
+check_bytes "pictogram: CF_UNICODETEXT holds U+E63E" <(printf '\xee\x98\xbe') "$actual"
+kazelo_click RButtonMtab1b
+paste "$first" BitBtn1
+append '&#63647;'
+
+# A symbol: "―", whose trail byte is the backslash 5C.
+kazelo_page 1 0
+paste "$first" SpeedButton28
+append '\x81\x5c'
+
+# A tag in its annotated form ends in CR LF, on both clipboard formats.
+kazelo_page 2 0
+paste "$first" BitBtn169
+tag='<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
+append "$tag"
+clipboard text >"$actual"
+check_bytes "tag: CF_TEXT holds CP932 with CR LF" <(printf "$tag") "$actual"
+clipboard unicode >"$actual"
+check_bytes "tag: CF_UNICODETEXT holds the text with CR LF" \
+    <(printf "$tag" | iconv -f CP932 -t UTF-8) "$actual"
+
+# The new page, plain form, default colours.
+kazelo_click CheckBox1
+paste "$first" BitBtn167
+append '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="WHITE" TEXT="BLACK" LINK="RED">\r\n'
+append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n'
+append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
+
+# Quick clicks: each is one insertion, in order, none lost.
+kazelo_page 0 0
+kazelo_click RButtonMtab1a
+activate "$first"
+for button in BitBtn1 BitBtn2 BitBtn3 BitBtn4 BitBtn5 BitBtn6; do
+    kazelo_click "$button"
+done
+sleep 1
+append '\xf8\x9f\xf8\xa0\xf8\xa1\xf8\xa2\xf8\xa3\xf8\xa4'
+kazelo_click RButtonMtab1b
+
+notepad_save "$first" "$first_file"
+check_bytes "Notepad's file holds the clicks' CP932 bytes" "$expected" "$first_file"
+
+# --- Fixed mode -----------------------------------------------------------------------------
+# With the target fixed, another Notepad in front does not receive the text; once the fixed
+# Notepad is closed, Kazelo falls back to auto mode and follows the foreground again.
+notepad_start other.txt 0 400 || exit 1
+second=$NOTEPAD
+second_file=$NOTEPAD_FILE
+activate "$first"
+kazelo_click ApChengeBtn
+paste "$second" BitBtn2
+append '&#63648;'
+notepad_save "$first" "$first_file"
+check_bytes "fixed mode pastes into the fixed Notepad" "$expected" "$first_file"
+notepad_close "$first" || fail "the fixed Notepad closes"
+sleep 0.6
+: >"$expected"
+paste "$second" BitBtn2
+append '&#63648;'
+notepad_save "$second" "$second_file"
+check_bytes "fixed mode falls back to auto when its Notepad closes" "$expected" "$second_file"
+
+# --- Settings -------------------------------------------------------------------------------
+# Written beside kazelo.exe at exit in the Windows profile format (CR LF); the numeric form
+# and the plain tag form come back after a restart.
+kazelo_wine_close "after fixed mode"
+ini=$KAZELO_DIR/kazelo.ini
+if grep -q $'^s-jis=0\r$' "$ini" && grep -q $'^\\[TAGDOC\\]\r$' "$ini" &&
+    grep -q $'^t1=0\r$' "$ini"; then
+    ok "settings written beside kazelo.exe with CR LF"
+else
+    fail "settings written beside kazelo.exe: $(od -c "$ini" | head -20)"
+fi
+kazelo_wine_start || exit 1
+kazelo_page 0 0
+paste "$second" BitBtn3
+append '&#63649;'
+kazelo_page 2 0
+paste "$second" BitBtn169
+append '<!--  -->\r\n'
+notepad_save "$second" "$second_file"
+check_bytes "settings survive a restart" "$expected" "$second_file"
+
+# --- The clipboard error ----------------------------------------------------------------------
+# Another program holds the clipboard open: the click shows the error box, nothing is pasted;
+# once the clipboard is free again, clicks paste as before.
+kazelo_page 0 0
+ready=$drive/work/holding
+rm -f "$ready"
+clipboard hold 6000 'C:\work\holding' &
+holder=$!
+_desktop_wait 100 test -e "$ready" || fail "the helper holds the clipboard"
+paste "$second" BitBtn3
+box=$(find_window '^Kazelo$')
+if [[ -n $box ]]; then ok "the clipboard error box shows"; else fail "the clipboard error box shows"; fi
+wait "$holder"
+if [[ -n $box ]]; then
+    timeout 20 xdotool windowactivate --sync "$box" key --clearmodifiers Return
+    _desktop_wait 50 bash -c "! xdotool search --onlyvisible --name '^Kazelo\$'" ||
+        fail "the error box closes"
+fi
+notepad_save "$second" "$second_file"
+check_bytes "nothing is pasted while the clipboard is held" "$expected" "$second_file"
+paste "$second" BitBtn3
+append '&#63649;'
+notepad_save "$second" "$second_file"
+check_bytes "clicks paste again once the clipboard is free" "$expected" "$second_file"
+
+# Closed right after a click: the delivery ends first, and Kazelo still ends.
+activate "$second"
+xdotool mousemove 1000 740
+kazelo_click BitBtn4 &
+clicking=$!
+sleep 0.2
+kazelo_wine_close "right after a click"
+wait "$clicking"
+
+echo "$failures failure(s)"
+[[ $failures -eq 0 ]]
