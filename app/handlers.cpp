@@ -23,7 +23,13 @@ void TForm1::Deliver(const std::function<std::string()>& compose) {
     frame_->Click(compose);
 }
 
+// A delivery that fails while Kazelo closes (the clicks made before the close are finished)
+// must not hold the exit in a box nobody asked for: it is said on stderr instead.
 void TForm1::ShowError(const std::string& utf8) {
+    if (destroyed_) {
+        std::fprintf(stderr, "kazelo: %s\n", utf8.c_str());
+        return;
+    }
     ShowErrorBox(this, QString::fromStdString(utf8));
 }
 

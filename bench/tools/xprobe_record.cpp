@@ -164,18 +164,18 @@ class Recorder {
 // each client's process).
 std::vector<std::uint32_t> ClientsOf(const Display& x, std::uint32_t pid) {
     std::free(xcb_res_query_version_reply(x.c, xcb_res_query_version(x.c, 1, 2), nullptr));
-    xcb_res_client_id_spec_t spec{0, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_res_client_id_spec_t wanted{0, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     auto* reply =
-        xcb_res_query_client_ids_reply(x.c, xcb_res_query_client_ids(x.c, 1, &spec), nullptr);
+        xcb_res_query_client_ids_reply(x.c, xcb_res_query_client_ids(x.c, 1, &wanted), nullptr);
     std::vector<std::uint32_t> clients;
     if (reply == nullptr) return clients;
     for (auto it = xcb_res_query_client_ids_ids_iterator(reply); it.rem;
          xcb_res_client_id_value_next(&it)) {
         const xcb_res_client_id_value_t* value = it.data;
-        if ((value->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
-            xcb_res_client_id_value_value_length(value) >= 1 &&
+        const auto& [id, length] = *value;  // the client and the length of its values
+        if ((id.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 && length >= 1 &&
             xcb_res_client_id_value_value(value)[0] == pid) {
-            clients.push_back(value->spec.client);
+            clients.push_back(id.client);
         }
     }
     std::free(reply);

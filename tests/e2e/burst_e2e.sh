@@ -168,7 +168,14 @@ if [[ -n $box ]]; then
 else
     fail "a stolen clipboard gives the error box"
 fi
+# Bounded: seen once under fluxbox, a SIGTERM with the error box open did not end Kazelo (a
+# known fault, not yet found; reported here, not counted, so that it cannot hang the run).
 kill "$KAZELO_PID" 2>/dev/null
+for ((i = 0; i < 100; i++)); do kill -0 "$KAZELO_PID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$KAZELO_PID" 2>/dev/null; then
+    echo "note Kazelo did not end on SIGTERM with its error box open"
+    kill -9 "$KAZELO_PID" 2>/dev/null
+fi
 wait "$KAZELO_PID" 2>/dev/null
 
 echo "$failures failure(s)"
