@@ -27,6 +27,21 @@ const std::string kOtherTitle = "Other";
 // 33 single bytes and then あ (82 A0): the cut at 34 bytes must drop the whole character.
 const std::string kLongTitle = std::string(33, 'x') + "\x82\xa0" + "tail";
 
+enum Event { kNothing, kCloseEditor, kUntitleEditor, kRetitleEditor, kRecreateOwn };
+
+struct CycleCase {
+    const char* name;
+    W before;  // the target made in auto mode before the cycle (kOwn: as at start-up)
+    int mode;  // FixedTarget during the cycle
+    W front;   // the foreground window during the cycle
+    Event event;
+    // Expected effects of the one cycle:
+    W target;
+    std::vector<std::string> status;  // texts handed to the status panel
+    bool fallBack;
+    std::vector<W> titlesRead;  // windows whose titles the cycle read, in order
+};
+
 class WatcherTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -57,6 +72,37 @@ class WatcherTest : public ::testing::Test {
 
     WindowId Id(W w) { return ids_[w]; }
 
+    // The case's change of the desktop. Our own window's new handle is known before that
+    // window comes to the front, as on the GUI thread.
+    void PlayEvent(const CycleCase& c) {
+        if (c.event == kRecreateOwn) {
+            desktop_.CloseWindow(Id(kOwn));
+            view_->SetOwnWindow(Id(kNewOwn));
+        }
+        desktop_.SetForeground(Id(c.front));
+        switch (c.event) {
+            case kCloseEditor:
+                desktop_.CloseWindow(Id(kEditor));
+                desktop_.SetForeground(Id(c.front));
+                break;
+            case kUntitleEditor:
+                desktop_.SetTitle(Id(kEditor), "");
+                break;
+            case kRetitleEditor:
+                desktop_.SetTitle(Id(kEditor), "renamed");
+                break;
+            default:
+                break;
+        }
+    }
+
+    // After a re-created own window: the new one is ours from now on, and a fresh spare waits.
+    void AfterEvent(const CycleCase& c) {
+        if (c.event != kRecreateOwn) return;
+        ids_[kOwn] = Id(kNewOwn);
+        ids_[kNewOwn] = desktop_.AddWindow(kOwnTitle);
+    }
+
     // "title <id>" etc. as the fake logs them, from roles.
     std::vector<std::string> Reads() {
         std::vector<std::string> out;
@@ -70,21 +116,6 @@ class WatcherTest : public ::testing::Test {
     std::unique_ptr<RecordingView> view_;
     Pacer pacer_;
     std::unique_ptr<THdlkansiThread> watcher_;
-};
-
-enum Event { kNothing, kCloseEditor, kUntitleEditor, kRetitleEditor, kRecreateOwn };
-
-struct CycleCase {
-    const char* name;
-    W before;  // the target made in auto mode before the cycle (kOwn: as at start-up)
-    int mode;  // FixedTarget during the cycle
-    W front;   // the foreground window during the cycle
-    Event event;
-    // Expected effects of the one cycle:
-    W target;
-    std::vector<std::string> status;  // texts handed to the status panel
-    bool fallBack;
-    std::vector<W> titlesRead;  // windows whose titles the cycle read, in order
 };
 
 // Both modes' state tables, one decision per case.
@@ -222,25 +253,7 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
         view_->Clear();
         desktop_.ClearLog();
 
-        desktop_.SetForeground(Id(c.front));
-        switch (c.event) {
-            case kNothing:
-                break;
-            case kCloseEditor:
-                desktop_.CloseWindow(Id(kEditor));
-                desktop_.SetForeground(Id(c.front));
-                break;
-            case kUntitleEditor:
-                desktop_.SetTitle(Id(kEditor), "");
-                break;
-            case kRetitleEditor:
-                desktop_.SetTitle(Id(kEditor), "renamed");
-                break;
-            case kRecreateOwn:
-                desktop_.CloseWindow(Id(kOwn));
-                view_->SetOwnWindow(Id(kNewOwn));
-                break;
-        }
+        PlayEvent(c);
         const std::vector<int> slept = pacer_.RunCycle([] { FixedTarget.store(0); });
 
         const std::vector<int> cycle =
@@ -253,10 +266,7 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
         if (c.mode != 1) reads.push_back("foreground");
         for (W w : c.titlesRead) reads.push_back(TitleRead(w));
         EXPECT_EQ(Reads(), reads);
-        if (c.event == kRecreateOwn) {
-            ids_[kOwn] = Id(kNewOwn);
-            ids_[kNewOwn] = desktop_.AddWindow(kOwnTitle);
-        }
+        AfterEvent(c);
     }
 }
 
@@ -274,27 +284,7 @@ TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
         ASSERT_EQ(TargetWindow.load(), Id(c.before));
         view_->Clear();
 
-        // The Watcher acts on each change at once: our own window's new handle is known
-        // before that window comes to the front, as on the GUI thread.
-        if (c.event == kRecreateOwn) {
-            desktop_.CloseWindow(Id(kOwn));
-            view_->SetOwnWindow(Id(kNewOwn));
-        }
-        desktop_.SetForeground(Id(c.front));
-        switch (c.event) {
-            case kCloseEditor:
-                desktop_.CloseWindow(Id(kEditor));
-                desktop_.SetForeground(Id(c.front));
-                break;
-            case kUntitleEditor:
-                desktop_.SetTitle(Id(kEditor), "");
-                break;
-            case kRetitleEditor:
-                desktop_.SetTitle(Id(kEditor), "renamed");
-                break;
-            default:
-                break;
-        }
+        PlayEvent(c);
         if (c.fallBack) {
             // The Watcher looks again until the GUI has carried out the fallback: check the
             // handover itself, then play the GUI's part.
@@ -307,10 +297,7 @@ TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
         EXPECT_EQ(TargetWindow.load(), Id(c.target));
         EXPECT_EQ(view_->StatusTexts(), c.status);
         FixedTarget.store(0);
-        if (c.event == kRecreateOwn) {
-            ids_[kOwn] = Id(kNewOwn);
-            ids_[kNewOwn] = desktop_.AddWindow(kOwnTitle);
-        }
+        AfterEvent(c);
     }
 }
 

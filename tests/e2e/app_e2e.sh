@@ -11,22 +11,6 @@ exe=$(realpath "${1:-$root/build/app/kazelo}")
 source "$root/scripts/e2e/desktop.sh"
 source "$here/app_lib.sh"
 
-failures=0
-check_bytes() {  # <what> <expected file> <actual file>
-    if cmp -s "$2" "$3"; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1"
-        echo "  expected: $(od -An -tx1 "$2" | tr -d " \n")"
-        echo "  actual:   $(od -An -tx1 "$3" | tr -d " \n")"
-        failures=$((failures + 1))
-    fi
-}
-# The editor's file as Kazelo's bytes: LF -> CR LF, UTF-8 -> CP932.
-editor_bytes() {
-    editor_save >/dev/null
-    sed -z 's/\n/\r\n/g' "$EDITOR_FILE" | iconv -f UTF-8 -t CP932
-}
 
 desktop_start "${2:-}" || exit 1
 work="$DESKTOP_DIR/work"

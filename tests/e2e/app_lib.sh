@@ -8,6 +8,8 @@
 #   kazelo_page <main> [<sub>]           shows a tab page and one of its sub-pages
 #   kazelo_close                         closes the window as the user does (Alt+F4 / WM_DELETE)
 #   target_editor                        makes the editor the paste target (foreground > 150 ms)
+#   check_bytes <what> <expected> <actual>  compares two files, prints ok/FAIL, counts failures
+#   editor_bytes                         saves the editor and prints its text as Kazelo's bytes
 
 KAZELO_WINDOW=""
 KAZELO_PID=""
@@ -62,4 +64,21 @@ kazelo_close() {
 target_editor() {
     editor_focus
     sleep 0.5
+}
+
+failures=0
+check_bytes() {  # <what> <expected file> <actual file>
+    if cmp -s "$2" "$3"; then
+        echo "ok   $1"
+    else
+        echo "FAIL $1"
+        echo "  expected: $(od -An -tx1 "$2" | tr -d " \n")"
+        echo "  actual:   $(od -An -tx1 "$3" | tr -d " \n")"
+        failures=$((failures + 1))
+    fi
+}
+# The editor's file as Kazelo's bytes: LF -> CR LF, UTF-8 -> CP932.
+editor_bytes() {
+    editor_save >/dev/null
+    sed -z 's/\n/\r\n/g' "$EDITOR_FILE" | iconv -f UTF-8 -t CP932
 }

@@ -16,25 +16,10 @@ export EDITOR_KIND=$4
 source "$root/scripts/e2e/desktop.sh"
 source "$here/app_lib.sh"
 
-failures=0
 pass() { echo "ok   $1"; }
 fail() {
     echo "FAIL $1"
     failures=$((failures + 1))
-}
-check_bytes() {  # <what> <expected file> <actual file>
-    if cmp -s "$2" "$3"; then
-        pass "$1"
-    else
-        fail "$1"
-        echo "  expected: $(od -An -tx1 "$2" | tr -d " \n")"
-        echo "  actual:   $(od -An -tx1 "$3" | tr -d " \n")"
-    fi
-}
-# The editor's file as Kazelo's bytes: LF -> CR LF, UTF-8 -> CP932.
-editor_bytes() {
-    editor_save >/dev/null
-    sed -z 's/\n/\r\n/g' "$EDITOR_FILE" | iconv -f UTF-8 -t CP932
 }
 check_editor() {
     editor_bytes >"$DESKTOP_DIR/actual"
