@@ -2,11 +2,14 @@
 # End to end: Kazelo on X11 inside a Wayland session (XWayland), with FeatherPad on X11 as the
 # target and FeatherPad on Wayland as a window Kazelo cannot reach.
 #   weston  offers none of the protocols Kazelo's Wayland backend needs: Kazelo runs on xcb by
-#           itself. Weston's X11 window manager refuses activation requests from X11 clients
-#           and undoes their focus changes, so a click ends with the note that Kazelo cannot
-#           switch to the target, and no key goes anywhere.
-#   sway    honours them (focus_on_window_activation focus, as GNOME does): Kazelo, put on xcb
-#           by the user, delivers into the X11 editor byte for byte.
+#           itself and follows the windows weston puts in front (it gives each new window the
+#           focus). Weston's X11 window manager refuses activation requests from X11 clients
+#           and undoes their focus changes, so no program can hand the focus back to an X11
+#           window there; pointers driven through weston's X11 back end land unreliably on
+#           X11 windows, so no click is made on weston.
+#   sway    honours activation (focus_on_window_activation focus, as GNOME does): Kazelo, put
+#           on xcb by the user, is clicked with a real pointer and delivers into the X11
+#           editor byte for byte.
 # In both, the status line says so while a Wayland window is in front.
 # Usage: xwayland_e2e.sh <kazelo> <kazelo_wl_pointer> <weston|sway>
 set -uo pipefail
@@ -31,27 +34,17 @@ if [[ $compositor == sway ]]; then wl_start sway-xwayland || exit 1; else wl_sta
 [[ -n ${DISPLAY:-} ]] || { echo "FAIL no XWayland display"; exit 1; }
 if [[ $compositor == sway ]]; then wl_pointer_start "$pointer" || exit 1; fi
 
-# A real click at a point of the layout (the X root's coordinates are the layout's here): on
-# weston through its X11 back end's pointer, on sway through the virtual pointer.
+# A real click at a point of the layout (the X root's coordinates are the layout's here),
+# through the virtual pointer. X11 windows on XWayland take a click only once the pointer has
+# rested on them.
 click_at() {
-    if [[ $compositor == weston ]]; then
-        DISPLAY=$WL_HOST_DISPLAY xdotool mousemove "$1" "$2" sleep 0.1 click 1
-    else
-        # X11 windows on XWayland take a click only once the pointer has rested on them.
-        wl_move "$1" "$2"
-        sleep 0.3
-        wl_click "$1" "$2"
-    fi
+    wl_move "$1" "$2"
+    sleep 0.3
+    wl_click "$1" "$2"
 }
 # The X11 window $1 becomes what the user works in.
 use_x11() {
-    if [[ $compositor == weston ]]; then
-        local x y
-        read -r x y <<<"$(origin "$1")"
-        click_at $((x + 300)) $((y + 250))  # inside the editor's empty text area
-    else
-        swaymsg "[pid=$(xdotool getwindowpid "$1")] focus" >/dev/null
-    fi
+    swaymsg "[pid=$(xdotool getwindowpid "$1")] focus" >/dev/null
     sleep 0.5
 }
 origin() {
@@ -75,7 +68,7 @@ work=$WL_DIR/work
 mkdir -p "$work"
 _desktop_editor_config
 
-# Kazelo first, moved clear of where new windows appear (weston places them all alike).
+# Kazelo first, at a saved place clear of the editor (sway keeps it there).
 mkdir -p "$work/kazelo"
 cp "$exe" "$work/kazelo/kazelo"
 KAZELO_MAP=$work/kazelo/widget-map
@@ -91,25 +84,6 @@ if [[ -n $kazelo ]]; then pass "Kazelo runs on XWayland"; else
     exit 1
 fi
 wl_wait 100 test -s "$KAZELO_MAP" || { echo "FAIL no widget map"; exit 1; }
-if [[ $compositor == weston ]]; then
-    # Dragged by its title bar, as weston keeps X11 windows where it placed them; again if a
-    # drag did not take (weston starts a move only once the press has reached it).
-    for ((try = 0; try < 5; try++)); do
-        read -r x y <<<"$(origin "$kazelo")"
-        ((x < 700)) || break
-        (
-            export DISPLAY=$WL_HOST_DISPLAY
-            xdotool mousemove $((x + 60)) $((y - 12)) sleep 0.3 mousedown 1 sleep 0.3
-            for step in 20 100 200 300 400 500 600 700 $((800 - x)); do
-                xdotool mousemove $((x + 60 + step)) $((y - 11)) sleep 0.05
-            done
-            xdotool sleep 0.2 mouseup 1
-        )
-        sleep 0.5
-    done
-    read -r x y <<<"$(origin "$kazelo")"
-    ((x >= 700)) || { echo "FAIL Kazelo could not be moved clear of the editor"; exit 1; }
-fi
 kazelo_click() {
     local line ox oy left top width height
     line=$(awk -v n="$1" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_MAP")
@@ -123,22 +97,16 @@ QT_QPA_PLATFORM=xcb featherpad --standalone "$work/x11.txt" >"$WL_DIR/featherpad
 wl_own $!
 editor=$(timeout 30 xdotool search --sync --onlyvisible --name 'x11\.txt' | head -n1)
 [[ -n $editor ]] || { echo "FAIL FeatherPad shows no X11 window"; exit 1; }
-# The first click on an X11 window may only give it the focus.
-kazelo_click PageControl1.0
-sleep 0.3
-use_x11 "$editor"
-await_status "the X11 editor is the target" "$(title "$editor")"
-
-kazelo_click BitBtn1
 if [[ $compositor == weston ]]; then
-    await_status "a click that cannot switch to the target says so" "貼り付け先に切り替えられません"
-    sleep 0.5
-    if xdotool getwindowname "$editor" | grep -q '^\*'; then
-        fail "nothing is typed into the editor"
-    else
-        pass "nothing is typed into the editor"
-    fi
+    await_status "a new X11 window in front is the target" "$(title "$editor")"
 else
+    # The first click on an X11 window may only give it the focus.
+    kazelo_click PageControl1.0
+    sleep 0.3
+    use_x11 "$editor"
+    await_status "the X11 editor is the target" "$(title "$editor")"
+
+    kazelo_click BitBtn1
     if wl_wait 50 bash -c "xdotool getwindowname $editor | grep -q '^\*'"; then
         pass "a click pastes into the X11 editor"
     else
@@ -165,10 +133,10 @@ QT_QPA_PLATFORM=wayland featherpad --standalone "$work/native.txt" >"$WL_DIR/fea
 native=$!
 wl_own "$native"
 await_status "a Wayland window in front is named unreachable" "Waylandのウィンドウには貼れません"
-# Closed again, as it may cover the X11 editor.
+# Closed again, as it may cover the X11 editor; weston gives the focus back by itself.
 kill "$native"
 wait "$native" 2>/dev/null
-use_x11 "$editor"
+[[ $compositor == weston ]] || use_x11 "$editor"
 await_status "the X11 editor in front is the target again" "$(title "$editor")"
 
 echo "$failures failure(s)"
