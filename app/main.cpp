@@ -1,8 +1,9 @@
 // Kazelo's entry point: the application object, the one window, the message loop.
 //
-// The X11 backend delivers on the "xcb" platform, the Win32 backend on "windows". On
-// "offscreen" (screenshots, benchmarks) Kazelo runs with a backend that delivers nowhere. Any
-// other platform has no backend yet: Kazelo says so on stderr and ends with exit code 2.
+// The platform and its backend are chosen in platform_choice.cpp: X11 on "xcb", the Wayland
+// protocols of wlroots and KWin on "wayland", the Win32 backend on "windows". On "offscreen"
+// (screenshots, benchmarks) Kazelo runs with a backend that delivers nowhere. Any other platform
+// has no backend: Kazelo says so on stderr and ends with exit code 2.
 #include <QApplication>
 #include <QGuiApplication>
 #include <csignal>
@@ -12,28 +13,9 @@
 #include "app/KazeloUnit1.h"
 #include "app/close_requests.h"
 #include "app/error_box.h"
-#include "app/null_backend.h"
+#include "app/platform_choice.h"
 #include "app/widget_map.h"
-#ifdef _WIN32
-#include "delivery/win32_backend.h"
-#else
-#include "delivery/x11_backend.h"
-#endif
 #include "settings/kazelo_settings.h"
-
-namespace {
-
-std::unique_ptr<kazelo::DeliveryBackend> BackendFor(const QString& platform) {
-#ifdef _WIN32
-    if (platform == QLatin1String("windows")) return kazelo::MakeWin32Backend();
-#else
-    if (platform == QLatin1String("xcb")) return kazelo::MakeX11Backend();
-#endif
-    if (platform == QLatin1String("offscreen")) return kazelo::MakeNullBackend();
-    return nullptr;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -41,10 +23,12 @@ int main(int argc, char** argv) {
     // with the user's settings unsaved.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    kazelo::ChoosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazelo"));
 
-    std::unique_ptr<kazelo::DeliveryBackend> backend = BackendFor(QGuiApplication::platformName());
+    std::unique_ptr<kazelo::DeliveryBackend> backend =
+        kazelo::BackendForPlatform(QGuiApplication::platformName());
     if (!backend) {
         std::fprintf(
             stderr,

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +21,10 @@ QString MapText(QWidget* window) {
     };
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->objectName().isEmpty()) continue;
+        // The status line's text too, for tests that cannot read the screen (UTF-8 in hex).
+        if (auto* label = qobject_cast<QLabel*>(w); label && w->objectName() == "StatusBar1Panel") {
+            out << "#text " << w->objectName() << ' ' << label->text().toUtf8().toHex() << '\n';
+        }
         line(w->objectName(), QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
         if (auto* pages = qobject_cast<PageControl*>(w)) {
             for (int i = 0; i < pages->count(); ++i) {
@@ -53,22 +58,35 @@ class MapWriter : public QObject {
     MapWriter(QWidget* window, QString path) : QObject(window), window_(window), path_(path) {
         timer_.setInterval(100);
         connect(&timer_, &QTimer::timeout, this, [this] {
+            if (status_ != nullptr) lookedAtStatus_ = status_->text();
             if (!WriteMap(window_, path_, last_)) timer_.stop();
         });
         for (PageControl* pages : window->findChildren<PageControl*>())
             connect(pages, &PageControl::currentChanged, this, [this] { timer_.start(); });
         window->installEventFilter(this);
+        // A new status text repaints the status line (which other changes repaint too).
+        status_ = window->findChild<QLabel*>(QStringLiteral("StatusBar1Panel"));
+        if (status_ != nullptr) status_->installEventFilter(this);
         timer_.start();
     }
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) timer_.start();
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == status_) {
+            if (event->type() == QEvent::Paint && !timer_.isActive() &&
+                status_->text() != lookedAtStatus_) {
+                timer_.start();
+            }
+        } else if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            timer_.start();
+        }
         return false;
     }
 
   private:
     QWidget* window_;
+    QLabel* status_ = nullptr;
+    QString lookedAtStatus_;  // the status text at the last look
     QString path_;
     QString last_;
     QTimer timer_;

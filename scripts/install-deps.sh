@@ -11,6 +11,8 @@ packages=(
   # the bench's ruler on the X server (damage, record, X-Resource)
   libxcb-damage0-dev libxcb-record0-dev libxcb-res0-dev
   libgtest-dev
+  # the Wayland backend: client library, protocol files and their scanner, Qt's wayland platform
+  libwayland-dev wayland-protocols plasma-wayland-protocols qt6-wayland qt6-wayland-dev
   # fuzzing (libFuzzer with ASan/UBSan)
   clang libclang-rt-14-dev
   # the Windows build (scripts/build-windows.sh) and its tests under Wine with a Japanese locale
@@ -19,6 +21,8 @@ packages=(
   # virtual desktop, real editor and tools for the end-to-end tests and the demo
   xvfb openbox fluxbox icewm featherpad mousepad wmctrl xdotool xclip x11-utils x11-apps imagemagick
   fonts-ipafont-gothic
+  # headless Wayland compositors for the end-to-end tests, FeatherPad's wayland platform, keys
+  sway weston xwayland kwin-wayland qtwayland5 wtype
   # accessibility check: an AT-SPI client on a private D-Bus session
   python3-pyatspi at-spi2-core dbus-daemon
   # pictogram drafts and the help page check

@@ -1,0 +1,52 @@
+#include "app/platform_choice.h"
+
+#include <cstdlib>
+
+#include "app/null_backend.h"
+#ifdef _WIN32
+#include "delivery/win32_backend.h"
+#else
+#include "delivery/wayland/session.h"
+#include "delivery/wayland_backend.h"
+#include "delivery/x11_backend.h"
+#include "delivery/xwayland_backend.h"
+#endif
+
+namespace kazelo {
+
+#ifndef _WIN32
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+#endif
+
+void ChoosePlatform() {
+#ifndef _WIN32
+    if (Set("QT_QPA_PLATFORM") || !Set("WAYLAND_DISPLAY")) return;
+    if (wayland::ProbeProtocols(nullptr).Complete()) {
+        setenv("QT_QPA_PLATFORM", "wayland", 1);
+    } else if (Set("DISPLAY")) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+#endif
+}
+
+std::unique_ptr<DeliveryBackend> BackendForPlatform(const QString& platform) {
+#ifdef _WIN32
+    if (platform == QLatin1String("windows")) return MakeWin32Backend();
+#else
+    if (platform == QLatin1String("xcb")) {
+        return Set("WAYLAND_DISPLAY") ? MakeXWaylandBackend() : MakeX11Backend();
+    }
+    if (platform == QLatin1String("wayland")) return MakeWaylandBackend();
+#endif
+    if (platform == QLatin1String("offscreen")) return MakeNullBackend();
+    return nullptr;
+}
+
+}  // namespace kazelo

@@ -1,0 +1,20 @@
+#pragma once
+// Which of Qt's platforms Kazelo runs on, and the delivery backend for it.
+#include <QString>
+#include <memory>
+
+#include "delivery/platform.h"
+
+namespace kazelo {
+
+// Before the QApplication exists: in a Wayland session whose compositor offers the protocols
+// Kazelo needs, Qt's "wayland" platform; without them, when an X server (XWayland) is there,
+// Qt's "xcb" platform. A platform the user chose (QT_QPA_PLATFORM) is kept.
+void ChoosePlatform();
+
+// The backend for Qt's platform once the QApplication exists; nullptr when there is none.
+// On "xcb" inside a Wayland session Kazelo reaches only the X11 windows: the status line says
+// so while another window is in front.
+std::unique_ptr<DeliveryBackend> BackendForPlatform(const QString& platform);
+
+}  // namespace kazelo

@@ -1,0 +1,12 @@
+#include "delivery/xwayland_backend.h"
+
+#include "delivery/x11_backend.h"
+#include "delivery/xwayland_reach.h"
+
+namespace kazelo {
+
+std::unique_ptr<DeliveryBackend> MakeXWaylandBackend() {
+    return ReachableOnly(MakeX11Backend());
+}
+
+}  // namespace kazelo

@@ -1,0 +1,137 @@
+// The clipboard writer on wlr-data-control. A data source per text: the compositor asks it for
+// the text (a "send" with a pipe) each time a program reads the clipboard, and cancels it once
+// another selection replaces it.
+#include <fcntl.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <cerrno>
+#include <string>
+
+#include "clipboard.h"
+#include "desktop.h"
+#include "texts/kazelo_error.h"
+#include "wlr-data-control-unstable-v1-client-protocol.h"
+
+namespace kazelo::wayland {
+
+namespace {
+
+constexpr char kClipboardError[] = "クリップボードを開くことができません";
+
+class DataControlClipboard : public ClipboardWriter {
+  public:
+    DataControlClipboard(Desktop& desktop, zwlr_data_control_manager_v1* manager)
+        : desktop_(desktop), manager_(manager) {
+        static const zwlr_data_control_device_v1_listener listener = {
+            .data_offer = [](auto...) {},
+            .selection = &OnSelection,
+            .finished = &OnFinished,
+            .primary_selection = &OnSelection,
+        };
+        device_ = zwlr_data_control_manager_v1_get_data_device(manager_, desktop_.Seat());
+        zwlr_data_control_device_v1_add_listener(device_, &listener, this);
+    }
+
+    ~DataControlClipboard() override {
+        std::lock_guard lock(desktop_.Mutex());
+        if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
+        if (device_ != nullptr) zwlr_data_control_device_v1_destroy(device_);
+        zwlr_data_control_manager_v1_destroy(manager_);
+        wl_display_flush(desktop_.Display());
+    }
+
+    void SetText(const std::string& cp932) override {
+        std::lock_guard lock(desktop_.Mutex());
+        if (device_ == nullptr || !desktop_.Pump()) throw KazeloError(kClipboardError);
+        static const zwlr_data_control_source_v1_listener listener = {
+            .send = &OnSend,
+            .cancelled = &OnCancelled,
+        };
+        zwlr_data_control_source_v1* source =
+            zwlr_data_control_manager_v1_create_data_source(manager_);
+        zwlr_data_control_source_v1_add_listener(source, &listener, this);
+        for (const char* const* type = OfferedTypes(); *type != nullptr; ++type) {
+            zwlr_data_control_source_v1_offer(source, *type);
+        }
+        zwlr_data_control_device_v1_set_selection(device_, source);
+        // The old source is replaced by now; it will not be asked again.
+        if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
+        source_ = source;
+        text_ = cp932;
+        if (!desktop_.Pump()) throw KazeloError(kClipboardError);
+    }
+
+    bool Owned() override {
+        std::lock_guard lock(desktop_.Mutex());
+        desktop_.Pump();
+        return source_ != nullptr;
+    }
+
+    int Fetches() override {
+        std::lock_guard lock(desktop_.Mutex());
+        desktop_.Pump();
+        return fetches_;
+    }
+
+  private:
+    static DataControlClipboard* Self(void* data) { return static_cast<DataControlClipboard*>(data); }
+
+    // Offers of other programs' selections (and of Kazelo's own) are not read: drop them.
+    static void OnSelection(void*, zwlr_data_control_device_v1*,
+                            zwlr_data_control_offer_v1* offer) {
+        if (offer != nullptr) zwlr_data_control_offer_v1_destroy(offer);
+    }
+
+    static void OnFinished(void* data, zwlr_data_control_device_v1* device) {
+        zwlr_data_control_device_v1_destroy(device);
+        Self(data)->device_ = nullptr;
+    }
+
+    // The text fits a pipe's buffer many times over: one write that never waits on the reader
+    // (a reader that has gone away costs nothing but this one read).
+    static void OnSend(void* data, zwlr_data_control_source_v1* source, const char* mimeType,
+                       int fd) {
+        DataControlClipboard* self = Self(data);
+        if (source == self->source_) {
+            const std::string bytes = OfferedBytes(self->text_, mimeType);
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += static_cast<std::size_t>(n);
+            }
+            ++self->fetches_;
+        }
+        close(fd);
+    }
+
+    // Another program (or Kazelo's next text) has taken the clipboard.
+    static void OnCancelled(void* data, zwlr_data_control_source_v1* source) {
+        DataControlClipboard* self = Self(data);
+        if (source == self->source_) self->source_ = nullptr;
+        zwlr_data_control_source_v1_destroy(source);
+    }
+
+    Desktop& desktop_;
+    zwlr_data_control_manager_v1* manager_;
+    zwlr_data_control_device_v1* device_ = nullptr;
+    zwlr_data_control_source_v1* source_ = nullptr;  // the selection Kazelo owns, if any
+    std::string text_;
+    int fetches_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ClipboardWriter> NewDataControlClipboard(Desktop& desktop) {
+    std::lock_guard lock(desktop.Mutex());
+    if (desktop.Seat() == nullptr) return nullptr;
+    auto* manager = static_cast<zwlr_data_control_manager_v1*>(desktop.Bind(
+        "zwlr_data_control_manager_v1", &zwlr_data_control_manager_v1_interface, 2));
+    if (manager == nullptr) return nullptr;
+    return std::make_unique<DataControlClipboard>(desktop, manager);
+}
+
+}  // namespace kazelo::wayland

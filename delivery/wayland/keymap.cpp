@@ -1,0 +1,50 @@
+#include "keymap.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace kazelo::wayland {
+
+namespace {
+
+// XKB keycodes are evdev codes plus 8.
+constexpr std::uint32_t kEvdevOffset = 8;
+
+std::uint32_t EvdevCodeOf(xkb_keymap* keymap, const char* keysymName) {
+    const xkb_keysym_t wanted = xkb_keysym_from_name(keysymName, XKB_KEYSYM_NO_FLAGS);
+    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap); key <= xkb_keymap_max_keycode(keymap);
+         ++key) {
+        const xkb_keysym_t* syms = nullptr;
+        // Level 1 of the first group: the key as pressed without modifiers.
+        const int count = xkb_keymap_key_get_syms_by_level(keymap, key, 0, 0, &syms);
+        for (int i = 0; i < count; ++i) {
+            if (syms[i] == wanted && key >= kEvdevOffset) return key - kEvdevOffset;
+        }
+    }
+    throw std::runtime_error(std::string("no key for ") + keysymName);
+}
+
+}  // namespace
+
+Keymap UsKeymap() {
+    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+        xkb_context_new(XKB_CONTEXT_NO_FLAGS), &xkb_context_unref);
+    if (!context) throw std::runtime_error("xkbcommon has no context");
+    const xkb_rule_names names = {"evdev", "pc105", "us", "", ""};
+    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
+        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS),
+        &xkb_keymap_unref);
+    if (!keymap) throw std::runtime_error("xkbcommon cannot compile the US layout");
+    Keymap result;
+    std::unique_ptr<char, decltype(&free)> text(
+        xkb_keymap_get_as_string(keymap.get(), XKB_KEYMAP_FORMAT_TEXT_V1), &free);
+    result.text = text.get();
+    result.control = EvdevCodeOf(keymap.get(), "Control_L");
+    result.v = EvdevCodeOf(keymap.get(), "v");
+    result.controlMask = 1u << xkb_keymap_mod_get_index(keymap.get(), XKB_MOD_NAME_CTRL);
+    return result;
+}
+
+}  // namespace kazelo::wayland

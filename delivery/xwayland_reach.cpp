@@ -1,0 +1,72 @@
+#include "xwayland_reach.h"
+
+#include <utility>
+
+#include "texts/cp932.h"
+
+namespace kazelo {
+
+namespace {
+
+class ReachSource : public WindowSource {
+  public:
+    explicit ReachSource(std::unique_ptr<WindowSource> x11) : x11_(std::move(x11)) {}
+
+    WindowId ForegroundWindow() override {
+        const WindowId front = x11_->ForegroundWindow();
+        return front == 0 ? kOutsideX11 : front;
+    }
+
+    std::string WindowTitle(WindowId window) override {
+        if (window == kOutsideX11) return Utf8ToCp932(kOutsideX11Title);
+        return x11_->WindowTitle(window);
+    }
+
+  private:
+    std::unique_ptr<WindowSource> x11_;
+};
+
+class ReachInput : public InputTarget {
+  public:
+    explicit ReachInput(InputTarget& x11) : x11_(x11) {}
+
+    void ActivateTarget(WindowId target, WindowId own) override {
+        if (target != kOutsideX11) x11_.ActivateTarget(target, own);
+    }
+    bool TargetHasFocus(WindowId target) override {
+        return target != kOutsideX11 && x11_.TargetHasFocus(target);
+    }
+    void ReleaseModifiers() override { x11_.ReleaseModifiers(); }
+    void SendKey(Key key, bool down) override { x11_.SendKey(key, down); }
+    void RestoreModifiers() override { x11_.RestoreModifiers(); }
+    void ReleaseTarget() override { x11_.ReleaseTarget(); }
+
+  private:
+    InputTarget& x11_;
+};
+
+class ReachBackend : public DeliveryBackend {
+  public:
+    explicit ReachBackend(std::unique_ptr<DeliveryBackend> x11)
+        : x11_(std::move(x11)), input_(x11_->Input()) {}
+
+    std::unique_ptr<WindowSource> NewWindowSource() override {
+        return std::make_unique<ReachSource>(x11_->NewWindowSource());
+    }
+    InputTarget& Input() override { return input_; }
+    ClipboardWriter& Clipboard() override { return x11_->Clipboard(); }
+    Scheduler& Timers() override { return x11_->Timers(); }
+
+  private:
+    std::unique_ptr<DeliveryBackend> x11_;
+    ReachInput input_;
+};
+
+}  // namespace
+
+std::unique_ptr<DeliveryBackend> ReachableOnly(std::unique_ptr<DeliveryBackend> x11) {
+    if (!x11) return nullptr;
+    return std::make_unique<ReachBackend>(std::move(x11));
+}
+
+}  // namespace kazelo

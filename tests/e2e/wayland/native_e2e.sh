@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# End to end on a Wayland compositor, Kazelo on Qt's wayland platform (chosen by itself): sway,
+# headless, with FeatherPad on its Wayland platform as the target and real pointer clicks on
+# Kazelo's buttons. The editor's saved file, back in CP932 with CR LF, must hold exactly the
+# bytes the clicks insert; fixed mode must hold the editor and fall back when it closes; a burst
+# of clicks must arrive whole and in order.
+# KWin (kwin_wayland --virtual) the same, with its own protocols.
+# Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wl_session.sh"
+wl_drop_root "$0" "$@"
+
+exe=$(realpath "$1")
+pointer=$(realpath "$2")
+compositor=${3:-sway}
+source "$here/../../../scripts/e2e/desktop.sh"  # the editor's settings
+source "$here/wl_windows.sh"
+
+failures=0
+unhex() { python3 -c 'import sys; print(bytes.fromhex(sys.argv[1]).decode(errors="replace"))' "$1"; }
+check() {  # <what> <command...>
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok   $what"
+    else
+        echo "FAIL $what"
+        failures=$((failures + 1))
+    fi
+}
+
+wl_start "$compositor" || exit 1
+wl_pointer_start "$pointer" || exit 1
+
+# Saves until the file holds the expected bytes (deliveries still under way end meanwhile), for
+# up to about ten seconds; then compares.
+check_file() {  # <what> <editor pid> <file> <expected file>
+    local i
+    for ((i = 0; i < 10; i++)); do
+        saved_bytes "$2" "$3" >"$WL_DIR/actual"
+        cmp -s "$4" "$WL_DIR/actual" && break
+        sleep 1
+    done
+    if cmp -s "$4" "$WL_DIR/actual"; then
+        echo "ok   $1"
+    else
+        echo "FAIL $1"
+        echo "  expected: $(od -An -tx1 "$4" | tr -d ' \n')"
+        echo "  actual:   $(od -An -tx1 "$WL_DIR/actual" | tr -d ' \n')"
+        echo "  Kazelo's status line: $(unhex "$(awk '$1 == "#text" {print $3}' "$KAZELO_MAP")")"
+        sed 's/^/  kazelo: /' "$WL_DIR/kazelo/kazelo.log" | tail -40
+        failures=$((failures + 1))
+    fi
+}
+
+work=$WL_DIR/work
+mkdir -p "$work"
+_desktop_editor_config
+editor_open "$work/out.txt" || exit 1
+editor=$EDITOR_PID
+kazelo_open || exit 1
+grep -q 'no delivery backend' "$WL_DIR/kazelo/kazelo.log" && { echo "FAIL Kazelo has no backend"; exit 1; }
+
+expected=$WL_DIR/expected
+: >"$expected"
+append() { printf "$@" >>"$expected"; }
+
+# A pictogram in both output forms.
+use_editor "$editor"
+paste BitBtn1 "$editor"
+append '\xf8\x9f'
+click RButtonMtab1b
+use_editor "$editor"
+paste BitBtn1 "$editor"
+append '&#63647;'
+# A symbol with the trail byte 5C.
+page 1 0
+use_editor "$editor"
+paste SpeedButton28 "$editor"
+append '\x81\x5c'
+# A tag with its line end, annotated (design state).
+page 2 0
+use_editor "$editor"
+paste BitBtn169 "$editor"
+append '<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
+click CheckBox1
+use_editor "$editor"
+paste BitBtn169 "$editor"
+append '<!--  -->\r\n'
+# The new page, background 黒 (the first item) chosen in the box by the keyboard.
+click ComboBox1
+first_item_keys
+sleep 0.3
+use_editor "$editor"
+paste BitBtn167 "$editor"
+append '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="BLACK" TEXT="BLACK" LINK="RED">\r\n'
+append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n'
+append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
+check_file "clicks insert their bytes" "$editor" "$work/out.txt" "$expected"
+check "the editor keeps the focus after a delivery" is_focused "$editor"
+
+# A burst: four pictograms clicked as fast as the pointer goes, each delivered whole, in order.
+page 0 0
+use_editor "$editor"
+points=()
+for name in BitBtn2 BitBtn3 BitBtn4 BitBtn5; do
+    control_point "$name"
+    points+=("$POINT")
+done
+for point in "${points[@]}"; do wl_click $point; done
+# Each click takes the focus to Kazelo and the delivery hands it back; the last one ends there.
+sleep 2
+append '&#63648;&#63649;&#63650;&#63651;'
+check_file "a burst arrives whole and in order" "$editor" "$work/out.txt" "$expected"
+
+# Fixed mode: another editor in front does not count; closing the fixed editor falls back to
+# auto mode, and the window in front then receives the next click.
+use_editor "$editor"
+click ApChengeBtn
+editor_open "$work/other.txt" || exit 1
+other=$EDITOR_PID
+use_editor "$other"
+paste BitBtn2 "$editor"
+append '&#63648;'
+check_file "fixed mode pastes into the fixed editor" "$editor" "$work/out.txt" "$expected"
+kill "$editor"
+wait "$editor" 2>/dev/null
+use_editor "$other"
+sleep 0.5
+paste BitBtn3 "$other"
+printf '&#63649;' >"$WL_DIR/expected-other"
+check_file "closing the fixed editor falls back to auto mode" "$other" "$work/other.txt" \
+    "$WL_DIR/expected-other"
+
+echo "$failures failure(s)"
+[[ $failures -eq 0 ]]

@@ -1,0 +1,204 @@
+// A pointer for end-to-end tests on Wayland compositors without input devices: real pointer
+// events through the compositor's protocol for virtual pointers (wlroots) or fake input (KWin).
+// On KWin, which has no command line to ask, it also lists and activates windows.
+// Usage: kazelo_wl_pointer <layout width> <layout height>; commands on standard input, one a
+// line, each answered with "ok" once the compositor has handled it:
+//   move <x> <y>     to that point of the layout
+//   click <x> <y>    move there, then press and release the left button
+//   windows          (KWin) one line per window before the "ok":
+//                    "window <pid> <active 0|1> <x> <y> <width> <height> <title>"
+//   activate <pid>   (KWin) activates the window of that process
+//   chord <code>...  (KWin) presses the keys of these evdev codes in order, then lets them go
+//                    in the opposite order
+#include <wayland-client.h>
+
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "delivery/wayland/desktop.h"
+#include "fake-input-client-protocol.h"
+#include "plasma-window-management-client-protocol.h"
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+
+namespace {
+
+constexpr std::uint32_t kLeftButton = 0x110;  // BTN_LEFT
+
+constexpr auto kIgnore = [](auto...) {};
+
+struct Window {
+    std::uint32_t pid = 0, flags = 0;
+    std::int32_t x = 0, y = 0;
+    std::uint32_t width = 0, height = 0;
+    std::string title;
+};
+std::map<org_kde_plasma_window*, Window> windows;
+
+Window& Of(org_kde_plasma_window* proxy) {
+    return windows[proxy];
+}
+
+void WatchWindows(org_kde_plasma_window_management* manager) {
+    static const org_kde_plasma_window_listener windowListener = {
+        .title_changed = [](void*, org_kde_plasma_window* w, const char* t) { Of(w).title = t; },
+        .app_id_changed = kIgnore,
+        .state_changed = [](void*, org_kde_plasma_window* w, std::uint32_t f) { Of(w).flags = f; },
+        .virtual_desktop_changed = kIgnore,
+        .themed_icon_name_changed = kIgnore,
+        .unmapped = [](void*, org_kde_plasma_window* w) { windows.erase(w); },
+        .initial_state = kIgnore,
+        .parent_window = kIgnore,
+        .geometry =
+            [](void*, org_kde_plasma_window* w, std::int32_t x, std::int32_t y, std::uint32_t width,
+               std::uint32_t height) {
+                Window& window = Of(w);
+                window.x = x;
+                window.y = y;
+                window.width = width;
+                window.height = height;
+            },
+        .icon_changed = kIgnore,
+        .pid_changed = [](void*, org_kde_plasma_window* w, std::uint32_t pid) { Of(w).pid = pid; },
+        .virtual_desktop_entered = kIgnore,
+        .virtual_desktop_left = kIgnore,
+        .application_menu = kIgnore,
+        .activity_entered = kIgnore,
+        .activity_left = kIgnore,
+        .resource_name_changed = kIgnore,
+    };
+    static const org_kde_plasma_window_management_listener listener = {
+        .show_desktop_changed = kIgnore,
+        .window =
+            [](void*, org_kde_plasma_window_management* m, std::uint32_t id) {
+                auto* w = org_kde_plasma_window_management_get_window(m, id);
+                Of(w);
+                org_kde_plasma_window_add_listener(w, &windowListener, nullptr);
+            },
+        .stacking_order_changed = kIgnore,
+        .stacking_order_uuid_changed = kIgnore,
+        .window_with_uuid =
+            [](void*, org_kde_plasma_window_management* m, std::uint32_t, const char* uuid) {
+                auto* w = org_kde_plasma_window_management_get_window_by_uuid(m, uuid);
+                Of(w);
+                org_kde_plasma_window_add_listener(w, &windowListener, nullptr);
+            },
+    };
+    org_kde_plasma_window_management_add_listener(manager, &listener, nullptr);
+}
+
+std::uint32_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: kazelo_wl_pointer <width> <height>\n";
+        return 2;
+    }
+    const auto width = static_cast<std::uint32_t>(std::stoul(argv[1]));
+    const auto height = static_cast<std::uint32_t>(std::stoul(argv[2]));
+    kazelo::wayland::Desktop desktop(nullptr);
+    std::lock_guard lock(desktop.Mutex());
+
+    zwlr_virtual_pointer_v1* pointer = nullptr;
+    org_kde_kwin_fake_input* fake = nullptr;
+    if (auto* manager = static_cast<zwlr_virtual_pointer_manager_v1*>(desktop.Bind(
+            "zwlr_virtual_pointer_manager_v1", &zwlr_virtual_pointer_manager_v1_interface, 1))) {
+        pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, desktop.Seat());
+    } else if ((fake = static_cast<org_kde_kwin_fake_input*>(
+                    desktop.Bind("org_kde_kwin_fake_input", &org_kde_kwin_fake_input_interface, 4)))) {
+        org_kde_kwin_fake_input_authenticate(fake, "kazelo tests", "pointer clicks");
+    } else {
+        std::cerr << "kazelo_wl_pointer: the compositor offers no virtual pointer\n";
+        return 1;
+    }
+
+    auto move = [&](std::uint32_t x, std::uint32_t y) {
+        if (pointer != nullptr) {
+            zwlr_virtual_pointer_v1_motion_absolute(pointer, NowMs(), x, y, width, height);
+            zwlr_virtual_pointer_v1_frame(pointer);
+        } else {
+            org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_int(int(x)),
+                                                            wl_fixed_from_int(int(y)));
+        }
+    };
+    auto button = [&](bool down) {
+        const std::uint32_t state = down ? WL_POINTER_BUTTON_STATE_PRESSED
+                                         : WL_POINTER_BUTTON_STATE_RELEASED;
+        if (pointer != nullptr) {
+            zwlr_virtual_pointer_v1_button(pointer, NowMs(), kLeftButton, state);
+            zwlr_virtual_pointer_v1_frame(pointer);
+        } else {
+            org_kde_kwin_fake_input_button(fake, kLeftButton, state);
+        }
+    };
+
+    if (auto* manager = static_cast<org_kde_plasma_window_management*>(
+            desktop.Bind("org_kde_plasma_window_management",
+                         &org_kde_plasma_window_management_interface, 16))) {
+        WatchWindows(manager);
+    }
+
+    // Twice: the windows are announced, then they tell their state.
+    if (!desktop.Roundtrip(5000) || !desktop.Roundtrip(5000)) return 1;
+    std::cout << "ready" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string command;
+        std::uint32_t x = 0, y = 0;
+        words >> command >> x >> y;
+        if (command == "windows") {
+            desktop.Roundtrip(5000);
+            for (const auto& [proxy, w] : windows) {
+                std::cout << "window " << w.pid << ' '
+                          << ((w.flags & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE) ? 1 : 0)
+                          << ' ' << w.x << ' ' << w.y << ' ' << w.width << ' ' << w.height << ' '
+                          << w.title << '\n';
+            }
+        }
+        if (command == "activate") {
+            for (const auto& [proxy, w] : windows) {
+                if (w.pid == x) {
+                    org_kde_plasma_window_set_state(proxy,
+                                                    ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE,
+                                                    ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE);
+                }
+            }
+        }
+        if (command == "chord" && fake != nullptr) {
+            std::vector<std::uint32_t> codes;
+            std::istringstream all(line.substr(command.size()));
+            for (std::uint32_t code; all >> code;) codes.push_back(code);
+            for (std::uint32_t code : codes) org_kde_kwin_fake_input_keyboard_key(fake, code, 1);
+            desktop.Roundtrip(5000);
+            for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
+                org_kde_kwin_fake_input_keyboard_key(fake, *it, 0);
+            }
+        }
+        if (command == "move" || command == "click") move(x, y);
+        if (command == "click") {
+            // A person's pointer rests before the click, and the click takes a moment: X11
+            // programs on XWayland miss a press that comes with the pointer's arrival.
+            desktop.Roundtrip(5000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            button(true);
+            desktop.Roundtrip(5000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            button(false);
+        }
+        if (!desktop.Roundtrip(5000)) return 1;
+        std::cout << "ok" << std::endl;
+    }
+    return 0;
+}

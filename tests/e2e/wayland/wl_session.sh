@@ -1,0 +1,258 @@
+# A private, headless Wayland session for end-to-end tests. Source it from bash.
+#
+#   wl_drop_root <script> <args>   when run as root: copies the script's folder, the scripts it
+#                                  may source and the executables among <args> to a scratch folder,
+#                                  runs the copy as user 65534 and exits with its status (the
+#                                  compositors refuse to run as root). Otherwise returns.
+#   wl_start sway|sway-xwayland|kwin|weston
+#                                  the compositor on a 1024x768 output, with XWayland for
+#                                  weston and sway-xwayland; exports WAYLAND_DISPLAY (and
+#                                  DISPLAY with XWayland), sets WL_DIR; installs wl_stop as the
+#                                  EXIT trap
+#   wl_pointer_start <exe>         the test pointer (kazelo_wl_pointer) as a coprocess
+#   wl_move <x> <y>                the pointer to a point of the layout
+#   wl_click <x> <y>               a real left click at a point of the layout
+#   wl_pointer_ask <command>       another command of the test pointer; WL_ANSWER := its lines
+#   wl_stop                        ends everything started here (by process id)
+#
+# HOME and the XDG folders point into WL_DIR; nothing of the user's is read or left behind.
+
+WL_DIR=""
+WL_COMPOSITOR=""
+_WL_PIDS=()
+
+_wl_fail() {
+    echo "wl_session.sh: $*" >&2
+    return 1
+}
+
+# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
+wl_wait() {
+    local tenths=$1 i
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+wl_drop_root() {
+    [[ $(id -u) -eq 0 ]] || return 0
+    local script=$1
+    shift
+    local here root rel scratch arg args=()
+    here=$(cd "$(dirname "$script")" && pwd)
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+    rel=${here#"$root"/}
+    scratch=$(mktemp -d /tmp/kazelo-wl-root.XXXXXX)
+    mkdir -p "$scratch/tests/e2e/wayland" "$scratch/scripts/e2e" "$scratch/bin" "$scratch/$rel"
+    cp "$root/tests/e2e/wayland"/*.sh "$scratch/tests/e2e/wayland/"
+    cp "$here"/*.sh "$scratch/$rel/"
+    cp "$root/scripts/e2e/desktop.sh" "$scratch/scripts/e2e/"
+    cp "$root/tests/e2e/app_lib.sh" "$scratch/tests/e2e/"
+    for arg in "$@"; do
+        if [[ -f $arg && -x $arg ]]; then
+            cp "$arg" "$scratch/bin/"
+            args+=("$scratch/bin/$(basename "$arg")")
+        else
+            args+=("$arg")
+        fi
+    done
+    chmod -R a+rX "$scratch"
+    chown -R 65534:65534 "$scratch"
+    local status=0
+    (cd "$scratch" && setpriv --reuid=65534 --regid=65534 --clear-groups \
+        bash "$scratch/$rel/$(basename "$script")" "${args[@]}") || status=$?
+    rm -rf "$scratch"
+    exit "$status"
+}
+
+_wl_env() {
+    WL_DIR=$(mktemp -d /tmp/kazelo-wl.XXXXXX) || return 1
+    export HOME="$WL_DIR/home"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
+    export XDG_DATA_HOME="$HOME/.local/share" XDG_RUNTIME_DIR="$WL_DIR/runtime"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    unset DISPLAY WAYLAND_DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER QT_QPA_PLATFORM
+    unset XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8
+}
+
+_wl_socket() {
+    local socket
+    socket=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n1)
+    [[ -n $socket ]] || return 1
+    export WAYLAND_DISPLAY=$socket
+}
+
+# With $1 = xwayland: XWayland on, and activation requests of X11 windows honoured (as GNOME
+# does); the X display is exported as DISPLAY.
+_wl_start_sway() {
+    cat >"$WL_DIR/sway.conf" <<'EOF'
+output HEADLESS-1 resolution 1024x768 position 0 0
+focus_follows_mouse no
+EOF
+    if [[ ${1:-} == xwayland ]]; then
+        printf 'xwayland enable\nfocus_on_window_activation focus\n' >>"$WL_DIR/sway.conf"
+        echo "exec sh -c 'echo \$DISPLAY >$WL_DIR/x-display'" >>"$WL_DIR/sway.conf"
+    else
+        echo 'xwayland disable' >>"$WL_DIR/sway.conf"
+    fi
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c "$WL_DIR/sway.conf" >"$WL_DIR/compositor.log" 2>&1 &
+    _WL_PIDS+=($!)
+    wl_wait 100 _wl_socket || _wl_fail "sway did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
+        return 1
+    local ipc
+    wl_wait 50 bash -c "ls '$XDG_RUNTIME_DIR'/sway-ipc.*.sock" || return 1
+    ipc=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n1)
+    export SWAYSOCK=$ipc
+    wl_wait 100 swaymsg -t get_outputs || _wl_fail "sway does not answer" || return 1
+    if [[ ${1:-} == xwayland ]]; then
+        wl_wait 100 test -s "$WL_DIR/x-display" || _wl_fail "sway has no XWayland" || return 1
+        export DISPLAY=$(cat "$WL_DIR/x-display")
+        wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
+            return 1
+    fi
+}
+
+# Weston has no input devices of its own when headless: it runs on a private Xvfb instead
+# (its X11 back end), whose pointer and keyboard, driven with xdotool there, are weston's.
+_wl_start_weston() {
+    : >"$WL_DIR/xvfb-display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WL_DIR/xvfb-display" \
+        >"$WL_DIR/xvfb.log" 2>&1 &
+    _WL_PIDS+=($!)
+    wl_wait 100 test -s "$WL_DIR/xvfb-display" || _wl_fail "Xvfb did not start" || return 1
+    export WL_HOST_DISPLAY=":$(head -n1 "$WL_DIR/xvfb-display")"
+    cat >"$WL_DIR/weston.ini" <<'EOF'
+[core]
+xwayland=true
+idle-time=0
+[shell]
+panel-position=none
+EOF
+    DISPLAY=$WL_HOST_DISPLAY weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 \
+        --socket=wayland-kz --config="$WL_DIR/weston.ini" --xwayland \
+        >"$WL_DIR/compositor.log" 2>&1 &
+    _WL_PIDS+=($!)
+    wl_wait 100 _wl_socket || _wl_fail "weston did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
+        return 1
+    # Weston names the X display it listens on; XWayland itself starts on the first client.
+    local display
+    wl_wait 100 grep -q 'xserver listening on display' "$WL_DIR/compositor.log" ||
+        _wl_fail "weston has no XWayland: $(tail -5 "$WL_DIR/compositor.log")" || return 1
+    display=$(grep -o 'xserver listening on display :[0-9]*' "$WL_DIR/compositor.log" |
+        head -n1 | grep -o ':[0-9]*$')
+    export DISPLAY=$display
+    wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" || return 1
+}
+
+# KWin's binary carries a file capability, which a container may refuse to execute: a copy
+# without it runs the same. Without a session bus KWin still runs; its permission checks of the
+# privileged protocols read desktop files, which are not installed for Kazelo's build tree.
+_wl_start_kwin() {
+    local kwin=$WL_DIR/kwin_wayland
+    cp "$(command -v kwin_wayland)" "$kwin" || return 1
+    # Window rules keep the editors on the left and Kazelo on the right, apart as on the other
+    # desktops (KWin would raise an editor over Kazelo's buttons).
+    cat >"$XDG_CONFIG_HOME/kwinrulesrc" <<'EOF'
+[General]
+count=2
+rules=1,2
+
+[1]
+Description=editors
+wmclass=featherpad
+wmclassmatch=1
+position=0,0
+positionrule=2
+size=560,700
+sizerule=2
+
+[2]
+Description=Kazelo
+wmclass=kazelo
+wmclassmatch=1
+position=700,40
+positionrule=2
+EOF
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
+        "$kwin" --virtual --no-lockscreen --no-global-shortcuts --no-kactivities \
+        --width 1024 --height 768 --socket wayland-kz >"$WL_DIR/compositor.log" 2>&1 &
+    _WL_PIDS+=($!)
+    wl_wait 200 _wl_socket || _wl_fail "kwin did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
+        return 1
+}
+
+wl_start() {
+    WL_COMPOSITOR=$1
+    _wl_env || return 1
+    trap wl_stop EXIT
+    case $WL_COMPOSITOR in
+        sway) _wl_start_sway ;;
+        sway-xwayland) _wl_start_sway xwayland ;;
+        weston) _wl_start_weston ;;
+        kwin) _wl_start_kwin ;;
+        *) _wl_fail "unknown compositor $WL_COMPOSITOR" ;;
+    esac
+}
+
+wl_pointer_start() {
+    coproc WL_POINTER { "$1" 1024 768 2>"$WL_DIR/pointer.log"; }
+    _WL_PIDS+=("$WL_POINTER_PID")
+    local line
+    IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ready ]] ||
+        _wl_fail "no test pointer: $(cat "$WL_DIR/pointer.log")"
+}
+
+wl_move() {
+    local line
+    echo "move $1 $2" >&"${WL_POINTER[1]}"
+    IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ok ]] ||
+        _wl_fail "the move to $1 $2 was not handled"
+}
+
+# Any other command of the test pointer; WL_ANSWER := the lines before its "ok".
+wl_pointer_ask() {
+    local line
+    WL_ANSWER=""
+    echo "$*" >&"${WL_POINTER[1]}"
+    while IFS= read -r -t 20 line <&"${WL_POINTER[0]}"; do
+        [[ $line != ok ]] || return 0
+        WL_ANSWER+="$line"$'\n'
+    done
+    _wl_fail "no answer to $*"
+}
+
+wl_click() {
+    local line
+    echo "click $1 $2" >&"${WL_POINTER[1]}"
+    IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ok ]] ||
+        _wl_fail "the click at $1 $2 was not handled"
+}
+
+# Remembers a process of the session, to be ended by wl_stop.
+wl_own() {
+    _WL_PIDS+=("$@")
+}
+
+_wl_kill() {
+    local pid=$1
+    kill "$pid" 2>/dev/null || return 0
+    wl_wait 30 bash -c "! kill -0 $pid" || kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+wl_stop() {
+    local i
+    # The newest first: clients before the compositor.
+    for ((i = ${#_WL_PIDS[@]} - 1; i >= 0; i--)); do
+        _wl_kill "${_WL_PIDS[$i]}"
+    done
+    _WL_PIDS=()
+    if [[ -n $WL_DIR && -d $WL_DIR ]]; then rm -rf "$WL_DIR"; fi
+    WL_DIR=""
+}

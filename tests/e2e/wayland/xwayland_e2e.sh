@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# End to end: Kazelo on X11 inside a Wayland session (XWayland), with FeatherPad on X11 as the
+# target and FeatherPad on Wayland as a window Kazelo cannot reach.
+#   weston  offers none of the protocols Kazelo's Wayland backend needs: Kazelo runs on xcb by
+#           itself and follows the windows weston puts in front (it gives each new window the
+#           focus). Weston's X11 window manager refuses activation requests from X11 clients
+#           and undoes their focus changes, so no program can hand the focus back to an X11
+#           window there; pointers driven through weston's X11 back end land unreliably on
+#           X11 windows, so no click is made on weston.
+#   sway    honours activation (focus_on_window_activation focus, as GNOME does): Kazelo, put
+#           on xcb by the user, is clicked with a real pointer and delivers into the X11
+#           editor byte for byte.
+# In both, the status line says so while a Wayland window is in front.
+# Usage: xwayland_e2e.sh <kazelo> <kazelo_wl_pointer> <weston|sway>
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wl_session.sh"
+wl_drop_root "$0" "$@"
+
+exe=$(realpath "$1")
+pointer=$(realpath "$2")
+compositor=$3
+source "$here/../../../scripts/e2e/desktop.sh"  # the editor's settings
+
+failures=0
+unhex() { python3 -c 'import sys; print(bytes.fromhex(sys.argv[1]).decode(errors="replace"))' "$1"; }
+pass() { echo "ok   $1"; }
+fail() {
+    echo "FAIL $1"
+    failures=$((failures + 1))
+}
+
+if [[ $compositor == sway ]]; then wl_start sway-xwayland || exit 1; else wl_start weston || exit 1; fi
+[[ -n ${DISPLAY:-} ]] || { echo "FAIL no XWayland display"; exit 1; }
+if [[ $compositor == sway ]]; then wl_pointer_start "$pointer" || exit 1; fi
+
+# A real click at a point of the layout (the X root's coordinates are the layout's here),
+# through the virtual pointer. X11 windows on XWayland take a click only once the pointer has
+# rested on them.
+click_at() {
+    wl_move "$1" "$2"
+    sleep 0.3
+    wl_click "$1" "$2"
+}
+# The X11 window $1 becomes what the user works in.
+use_x11() {
+    swaymsg "[pid=$(xdotool getwindowpid "$1")] focus" >/dev/null
+    sleep 0.5
+}
+origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+# An X11 window's title as the status line shows it: at most 34 bytes (the paths here are ASCII).
+title() { xdotool getwindowname "$1" | head -c 34; }
+status_hex() { awk '$1 == "#text" && $2 == "StatusBar1Panel" {print $3}' "$KAZELO_MAP"; }
+hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+await_status() {  # <what> <UTF-8 text>
+    local want
+    want=$(hex "$2")
+    if wl_wait 50 bash -c "[[ \$(awk '\$1 == \"#text\" {print \$3}' '$KAZELO_MAP') == '$want' ]]"; then
+        pass "$1"
+    else
+        fail "$1 (status \"$(unhex "$(status_hex)")\")"
+    fi
+}
+
+work=$WL_DIR/work
+mkdir -p "$work"
+_desktop_editor_config
+
+# Kazelo first, at a saved place clear of the editor (sway keeps it there).
+mkdir -p "$work/kazelo"
+cp "$exe" "$work/kazelo/kazelo"
+KAZELO_MAP=$work/kazelo/widget-map
+printf '[POSITION]\r\nleft=800\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
+platform=()
+[[ $compositor == sway ]] && platform=(env QT_QPA_PLATFORM=xcb)
+(cd "$work/kazelo" && KAZELO_WIDGET_MAP="$KAZELO_MAP" exec "${platform[@]}" ./kazelo \
+    >"$work/kazelo/kazelo.log" 2>&1) &
+wl_own $!
+kazelo=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kazelo - Ver' | head -n1)
+if [[ -n $kazelo ]]; then pass "Kazelo runs on XWayland"; else
+    fail "Kazelo runs on XWayland: $(cat "$work/kazelo/kazelo.log")"
+    exit 1
+fi
+wl_wait 100 test -s "$KAZELO_MAP" || { echo "FAIL no widget map"; exit 1; }
+kazelo_click() {
+    local line ox oy left top width height
+    line=$(awk -v n="$1" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_MAP")
+    read -r ox oy <<<"$(origin "$kazelo")"
+    read -r left top width height <<<"$line"
+    click_at $((ox + left + width / 2)) $((oy + top + height / 2))
+}
+
+: >"$work/x11.txt"
+QT_QPA_PLATFORM=xcb featherpad --standalone "$work/x11.txt" >"$WL_DIR/featherpad-x11.log" 2>&1 &
+wl_own $!
+editor=$(timeout 30 xdotool search --sync --onlyvisible --name 'x11\.txt' | head -n1)
+[[ -n $editor ]] || { echo "FAIL FeatherPad shows no X11 window"; exit 1; }
+if [[ $compositor == weston ]]; then
+    await_status "a new X11 window in front is the target" "$(title "$editor")"
+else
+    # The first click on an X11 window may only give it the focus.
+    kazelo_click PageControl1.0
+    sleep 0.3
+    use_x11 "$editor"
+    await_status "the X11 editor is the target" "$(title "$editor")"
+
+    kazelo_click BitBtn1
+    if wl_wait 50 bash -c "xdotool getwindowname $editor | grep -q '^\*'"; then
+        pass "a click pastes into the X11 editor"
+    else
+        fail "a click pastes into the X11 editor (status \"$(unhex "$(status_hex)")\")"
+    fi
+    # Saved (Ctrl+S through XTest to the editor in front) until the file holds the pictogram.
+    editor_pid=$(xdotool getwindowpid "$editor")
+    for ((i = 0; i < 5; i++)); do
+        swaymsg "[pid=$editor_pid] focus" >/dev/null
+        sleep 0.3
+        xdotool key ctrl+s
+        wl_wait 20 bash -c "[[ \$(od -An -tx1 '$work/x11.txt' | tr -d ' \n') == ee98be ]]" && break
+    done
+    if [[ $(od -An -tx1 "$work/x11.txt" | tr -d ' \n') == ee98be ]]; then
+        pass "the X11 editor holds the pictogram byte for byte"
+    else
+        fail "the X11 editor holds the pictogram byte for byte ($(od -An -tx1 "$work/x11.txt" | tr -d ' \n'))"
+    fi
+fi
+
+# A Wayland window in front: X11 cannot name it, and the status line says so.
+: >"$work/native.txt"
+QT_QPA_PLATFORM=wayland featherpad --standalone "$work/native.txt" >"$WL_DIR/featherpad-wl.log" 2>&1 &
+native=$!
+wl_own "$native"
+await_status "a Wayland window in front is named unreachable" "Waylandのウィンドウには貼れません"
+# Closed again, as it may cover the X11 editor; weston gives the focus back by itself.
+kill "$native"
+wait "$native" 2>/dev/null
+[[ $compositor == weston ]] || use_x11 "$editor"
+await_status "the X11 editor in front is the target again" "$(title "$editor")"
+
+echo "$failures failure(s)"
+[[ $failures -eq 0 ]]
