@@ -22,9 +22,11 @@ install(DIRECTORY ${KAZELO_DATA_SOURCE}/icons/hicolor
         FILES_MATCHING PATTERN "kazelo.png")
 
 # Kazelo opens "taghelp.htm" relative to its current folder, so the menu entry starts it in
-# the folder that holds the page. The prefix is only known when installing (CPack installs
-# under /usr whatever the build's CMAKE_INSTALL_PREFIX is), so the entry's Path= line is
-# written by the install script itself.
+# the folder that holds the page. KWin grants its window-management and fake-input protocols
+# only to a program whose entry names them and whose Exec= is that program's full path, so
+# Exec= names the installed program in full. The prefix is only known when installing (CPack
+# installs under /usr whatever the build's CMAKE_INSTALL_PREFIX is), so the entry's Path= and
+# Exec= lines are written by the install script itself.
 set(KAZELO_DESKTOP_OUT ${CMAKE_CURRENT_BINARY_DIR}/kazelo-install/kazelo.desktop)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KAZELO_DATA_SOURCE}/kazelo.desktop)
 install(CODE "
@@ -32,8 +34,13 @@ install(CODE "
     if(NOT IS_ABSOLUTE \"\${kazelo_datadir}\")
         set(kazelo_datadir \"\${CMAKE_INSTALL_PREFIX}/\${kazelo_datadir}\")
     endif()
+    set(kazelo_bindir \"${CMAKE_INSTALL_BINDIR}\")
+    if(NOT IS_ABSOLUTE \"\${kazelo_bindir}\")
+        set(kazelo_bindir \"\${CMAKE_INSTALL_PREFIX}/\${kazelo_bindir}\")
+    endif()
     file(READ \"${KAZELO_DATA_SOURCE}/kazelo.desktop\" kazelo_entry)
     string(REGEX REPLACE \"\\nPath=[^\\n]*\" \"\\nPath=\${kazelo_datadir}\" kazelo_entry \"\${kazelo_entry}\")
+    string(REGEX REPLACE \"\\nExec=[^\\n]*\" \"\\nExec=\${kazelo_bindir}/kazelo\" kazelo_entry \"\${kazelo_entry}\")
     file(WRITE \"${KAZELO_DESKTOP_OUT}\" \"\${kazelo_entry}\")
 ")
 install(FILES ${KAZELO_DESKTOP_OUT} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -4,11 +4,13 @@
 #                                  may source and the executables among <args> to a scratch folder,
 #                                  runs the copy as user 65534 and exits with its status (the
 #                                  compositors refuse to run as root). Otherwise returns.
-#   wl_start sway|sway-xwayland|kwin|weston
+#   wl_start sway|sway-xwayland|kwin|kwin-xwayland|weston
 #                                  the compositor on a 1024x768 output, with XWayland for
-#                                  weston and sway-xwayland; exports WAYLAND_DISPLAY (and
+#                                  weston and the -xwayland ones; exports WAYLAND_DISPLAY (and
 #                                  DISPLAY with XWayland), sets WL_DIR; installs wl_stop as the
-#                                  EXIT trap
+#                                  EXIT trap. kwin-xwayland keeps KWin's permission checks: its
+#                                  privileged protocols go only to the program WL_TRUSTED_EXE
+#                                  names (the test pointer), through a desktop entry.
 #   wl_pointer_start <exe>         the test pointer (kazelo_wl_pointer) as a coprocess
 #   wl_move <x> <y>                the pointer to a point of the layout
 #   wl_click <x> <y>               a real left click at a point of the layout
@@ -151,8 +153,10 @@ EOF
 }
 
 # KWin's binary carries a file capability, which a container may refuse to execute: a copy
-# without it runs the same. Without a session bus KWin still runs; its permission checks of the
-# privileged protocols read desktop files, which are not installed for Kazelo's build tree.
+# without it runs the same. Without a session bus KWin still runs. Its permission checks of the
+# privileged protocols read desktop entries, which are not installed for Kazelo's build tree:
+# off for kwin, on for kwin-xwayland (a desktop like GNOME's, whose compositor gives Kazelo
+# none of them), where only WL_TRUSTED_EXE is granted them.
 _wl_start_kwin() {
     local kwin=$WL_DIR/kwin_wayland
     cp "$(command -v kwin_wayland)" "$kwin" || return 1
@@ -179,12 +183,34 @@ wmclassmatch=1
 position=700,40
 positionrule=2
 EOF
-    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
+    local checks=(env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1) xwayland=()
+    if [[ ${1:-} == xwayland ]]; then
+        checks=(env)
+        mkdir -p "$XDG_DATA_HOME/applications"
+        cat >"$XDG_DATA_HOME/applications/kazelo-test-pointer.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Kazelo test pointer
+Exec=$WL_TRUSTED_EXE
+NoDisplay=true
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management
+EOF
+        # KWin starts this once XWayland runs, with its DISPLAY.
+        xwayland=(--xwayland "sh -c 'echo \$DISPLAY >$WL_DIR/x-display; exec sleep 100000'")
+    fi
+    "${checks[@]}" QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
         "$kwin" --virtual --no-lockscreen --no-global-shortcuts --no-kactivities \
-        --width 1024 --height 768 --socket wayland-kz >"$WL_DIR/compositor.log" 2>&1 &
+        --width 1024 --height 768 --socket wayland-kz "${xwayland[@]}" \
+        >"$WL_DIR/compositor.log" 2>&1 &
     _WL_PIDS+=($!)
     wl_wait 200 _wl_socket || _wl_fail "kwin did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
         return 1
+    if [[ ${1:-} == xwayland ]]; then
+        wl_wait 200 test -s "$WL_DIR/x-display" || _wl_fail "kwin has no XWayland" || return 1
+        export DISPLAY=$(cat "$WL_DIR/x-display")
+        wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
+            return 1
+    fi
 }
 
 wl_start() {
@@ -196,6 +222,7 @@ wl_start() {
         sway-xwayland) _wl_start_sway xwayland ;;
         weston) _wl_start_weston ;;
         kwin) _wl_start_kwin ;;
+        kwin-xwayland) _wl_start_kwin xwayland ;;
         *) _wl_fail "unknown compositor $WL_COMPOSITOR" ;;
     esac
 }

@@ -7,11 +7,14 @@
 #           and undoes their focus changes, so no program can hand the focus back to an X11
 #           window there; pointers driven through weston's X11 back end land unreliably on
 #           X11 windows, so no click is made on weston.
-#   sway    honours activation (focus_on_window_activation focus, as GNOME does): Kazelo, put
-#           on xcb by the user, is clicked with a real pointer and delivers into the X11
-#           editor byte for byte.
-# In both, the status line says so while a Wayland window is in front.
-# Usage: xwayland_e2e.sh <kazelo> <kazelo_wl_pointer> <weston|sway>
+#   kwin    with its permission checks on, offers Kazelo none of its privileged protocols, as
+#           GNOME's compositor offers none: Kazelo runs on xcb by itself. KWin honours
+#           activation as GNOME does: Kazelo, clicked with a real pointer, delivers into the
+#           X11 editor byte for byte.
+#   sway    honours activation too (focus_on_window_activation focus): Kazelo, put on xcb by
+#           the user, delivers the same.
+# In all, the status line says so while a Wayland window is in front.
+# Usage: xwayland_e2e.sh <kazelo> <kazelo_wl_pointer> <weston|kwin|sway>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wl_session.sh"
@@ -30,9 +33,10 @@ fail() {
     failures=$((failures + 1))
 }
 
-if [[ $compositor == sway ]]; then wl_start sway-xwayland || exit 1; else wl_start weston || exit 1; fi
+export WL_TRUSTED_EXE=$pointer
+wl_start "$compositor$([[ $compositor == weston ]] || echo -xwayland)" || exit 1
 [[ -n ${DISPLAY:-} ]] || { echo "FAIL no XWayland display"; exit 1; }
-if [[ $compositor == sway ]]; then wl_pointer_start "$pointer" || exit 1; fi
+[[ $compositor == weston ]] || wl_pointer_start "$pointer" || exit 1
 
 # A real click at a point of the layout (the X root's coordinates are the layout's here),
 # through the virtual pointer. X11 windows on XWayland take a click only once the pointer has
@@ -44,7 +48,11 @@ click_at() {
 }
 # The X11 window $1 becomes what the user works in.
 use_x11() {
-    swaymsg "[pid=$(xdotool getwindowpid "$1")] focus" >/dev/null
+    if [[ $compositor == sway ]]; then
+        swaymsg "[pid=$(xdotool getwindowpid "$1")] focus" >/dev/null
+    else
+        xdotool windowactivate "$1"
+    fi
     sleep 0.5
 }
 origin() {
@@ -68,7 +76,8 @@ work=$WL_DIR/work
 mkdir -p "$work"
 _desktop_editor_config
 
-# Kazelo first, at a saved place clear of the editor (sway keeps it there).
+# Kazelo first, at a saved place clear of the editor (sway keeps it there; KWin's rules put
+# it there).
 mkdir -p "$work/kazelo"
 cp "$exe" "$work/kazelo/kazelo"
 KAZELO_MAP=$work/kazelo/widget-map
@@ -113,10 +122,8 @@ else
         fail "a click pastes into the X11 editor (status \"$(unhex "$(status_hex)")\")"
     fi
     # Saved (Ctrl+S through XTest to the editor in front) until the file holds the pictogram.
-    editor_pid=$(xdotool getwindowpid "$editor")
     for ((i = 0; i < 5; i++)); do
-        swaymsg "[pid=$editor_pid] focus" >/dev/null
-        sleep 0.3
+        use_x11 "$editor"
         xdotool key ctrl+s
         wl_wait 20 bash -c "[[ \$(od -An -tx1 '$work/x11.txt' | tr -d ' \n') == ee98be ]]" && break
     done
