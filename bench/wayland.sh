@@ -1,26 +1,38 @@
 #!/usr/bin/env bash
 # Kazelo on sway (headless, Qt's wayland platform) beside Kazelo on X11 (Xvfb + openbox), both
-# with FeatherPad as the target: the time from a click to the text in the editor, and the CPU
-# Kazelo uses while idle with the editor in front. On sway also the activation round trip:
-# Kazelo takes the focus on the click and hands it back by activating the editor; this is how
-# long the compositor takes, as the paste frame sees it.
-# Usage: bench/wayland.sh [kazelo] [kazelo_wl_pointer] [kazelo_wl_activation]
-#        BENCH_RUNS (default 10), BENCH_IDLE_SECONDS (default 30)
+# with FeatherPad as the target:
+#  - click to text: from the release of a real click on a symbol button to the editor reading
+#    the text from Kazelo's clipboard, and to the editor marking its document changed ("*" in
+#    its title). The times are the display's own: on X11 the X server's (kazelo_xprobe reads
+#    them from its RECORD extension), on sway the Wayland messages Kazelo itself sends and
+#    receives (the pointer's release, the clipboard's "send" request, the editor's new title),
+#    logged with their times by libwayland (WAYLAND_DEBUG); nothing is timed by polling;
+#  - the CPU Kazelo uses while idle with the editor in front;
+#  - on sway, the activation round trip: Kazelo takes the focus on the click and hands it back
+#    by activating the editor; this is how long the compositor takes, as the paste frame sees it.
+# Usage: bench/wayland.sh [build folder]     BENCH_RUNS (default 10), BENCH_IDLE_SECONDS (30)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$root/build}")
 source "$root/tests/e2e/wayland/wl_session.sh"
-wl_drop_root "$0" "$(realpath "${1:-$root/build/app/kazelo}")" \
-    "$(realpath "${2:-$root/build/tests/app/wayland/kazelo_wl_pointer}")" \
-    "$(realpath "${3:-$root/build/tests/app/wayland/kazelo_wl_activation}")"
+wl_drop_root "$0" "$build/app/kazelo" "$build/tests/app/wayland/kazelo_wl_pointer" \
+    "$build/tests/app/wayland/kazelo_wl_activation" "$build/bench/kazelo_xprobe"
 
-exe=$(realpath "${1:-$root/build/app/kazelo}")
-pointer=$(realpath "${2:-$root/build/tests/app/wayland/kazelo_wl_pointer}")
-activation=$(realpath "${3:-$root/build/tests/app/wayland/kazelo_wl_activation}")
+# As root the script runs again as an ordinary user, with copies of the four programs.
+if [[ $# -ge 4 ]]; then
+    exe=$(realpath "$1") pointer=$(realpath "$2") activation=$(realpath "$3") xprobe=$(realpath "$4")
+else
+    exe=$build/app/kazelo pointer=$build/tests/app/wayland/kazelo_wl_pointer
+    activation=$build/tests/app/wayland/kazelo_wl_activation xprobe=$build/bench/kazelo_xprobe
+fi
+for tool in "$exe" "$pointer" "$activation" "$xprobe"; do
+    [[ -x $tool ]] || { echo "no $tool: build the project first" >&2; exit 1; }
+done
+source "$root/bench/lib.sh"
 runs=${BENCH_RUNS:-10}
 idle_seconds=${BENCH_IDLE_SECONDS:-30}
 results=$(mktemp -d /tmp/kazelo-bench.XXXXXX)
 
-now_ms() { date +%s%3N; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # Percentage of one core that process $1 uses over the idle time.
 idle_cpu() {
@@ -31,7 +43,6 @@ idle_cpu() {
     awk -v t=$((after - before)) -v s="$idle_seconds" -v hz="$(getconf CLK_TCK)" \
         'BEGIN {printf "%.2f", 100 * t / hz / s}'
 }
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
 
 # --- X11: Xvfb + openbox, clicks with xdotool ----------------------------------------------
 (
@@ -44,19 +55,23 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : i
     xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
     printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/k/kazelo.ini"
     kazelo_start "$exe" "$work/k" >/dev/null
-    : >"$results/x11-text"
+    : >"$results/x11-read"
+    : >"$results/x11-title"
     for ((i = 0; i < runs; i++)); do
-        editor_save >/dev/null
+        editor_save >/dev/null # the title loses its "*"
         target_editor
         read -r ox oy <<<"$(_kazelo_origin)"
         read -r left top width height <<<"$(awk '$1 == "BitBtn3" {print $2, $3, $4, $5}' "$work/k/widget-map")"
-        xdotool mousemove --sync $((ox + left + width / 2)) $((oy + top + height / 2))
-        sleep 0.2
-        t0=$(now_ms)
-        xdotool click 1
-        until xdotool getwindowname "$EDITOR_WINDOW" | grep -q '^\*'; do sleep 0.005; done
-        t1=$(now_ms)
-        echo $((t1 - t0)) >>"$results/x11-text"
+        rm -f "$work/watch"
+        "$xprobe" watch 10 "$EDITOR_WINDOW" 1 >"$work/watch" &
+        watcher=$!
+        wait_line "$work/watch" '^ready' 10 || { echo "the ruler did not start" >&2; exit 1; }
+        xdotool mousemove --sync $((ox + left + width / 2)) $((oy + top + height / 2)) click 1
+        wait "$watcher"
+        awk '$1 == "release" && !r {r = $2} $1 == "answer" && !a {a = $2}
+             $1 == "title" && $3 == "modified" && !t {t = $2}
+             END {if (r && a) print a - r >> "'"$results/x11-read"'"
+                  if (r && t) print t - r >> "'"$results/x11-title"'"}' "$work/watch"
     done
     target_editor
     idle_cpu "$KAZELO_PID" >"$results/x11-idle"
@@ -75,20 +90,27 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : i
     _desktop_editor_config
     editor_open "$WL_DIR/work/click.txt" || exit 1
     editor=$EDITOR_PID
-    kazelo_open || exit 1
-    : >"$results/sway-text"
+    # Kazelo logs every Wayland message with its time (ms) on stderr, into kazelo.log.
+    WAYLAND_DEBUG=1 kazelo_open || exit 1
+    log=$WL_DIR/kazelo/kazelo.log
+    : >"$results/sway-read"
+    : >"$results/sway-title"
     for ((i = 0; i < runs; i++)); do
         saved_bytes "$editor" "$WL_DIR/work/click.txt" >/dev/null
         use_editor "$editor"
         control_point BitBtn3
         wl_move $POINT
         sleep 0.2
-        t0=$(now_ms)
+        from=$(($(wc -l <"$log") + 1))
         wl_click $POINT
-        # The compositor's own view: the editor's title shows the change once it has pasted.
-        until title_has "$editor" "*"; do :; done
-        t1=$(now_ms)
-        echo $((t1 - t0)) >>"$results/sway-text"
+        wl_wait 50 bash -c "tail -n +$from '$log' | grep -q 'title(\"\\*'"
+        # The release (button 272, state 0), the editor's read of the text, its new title.
+        tail -n +"$from" "$log" | awk -F'[][]' '
+            /wl_pointer@[0-9]+\.button\(.*, 272, 0\)/ && !r {r = $2}
+            r && /zwlr_data_control_source_v1@[0-9]+\.send\(/ && !a {a = $2}
+            r && /\.title\("\*/ && !t {t = $2}
+            END {if (r && a) printf "%.1f\n", a - r >> "'"$results/sway-read"'"
+                 if (r && t) printf "%.1f\n", t - r >> "'"$results/sway-title"'"}'
     done
     use_editor "$editor"
     idle_cpu "$KAZELO_PID" >"$results/sway-idle"
@@ -110,14 +132,15 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : i
 ) || echo "bench: the sway part failed" >&2
 
 value() { if [[ -s $results/$1 ]]; then median <"$results/$1"; else echo "-"; fi; }
-printf '%-36s %14s %14s\n' "measure" "X11 (openbox)" "sway"
-printf '%-36s %14s %14s\n' "click to text in editor, ms" "$(value x11-text)" "$(value sway-text)"
+row() { printf '%-44s %14s %14s\n' "$@"; }
+row "measure (medians of $runs clicks)" "X11 (openbox)" "sway"
+row "click release to the editor's read, ms" "$(value x11-read)" "$(value sway-read)"
+row "click release to the editor's \"*\", ms" "$(value x11-title)" "$(value sway-title)"
 activation_ms=-
 [[ ! -s $results/sway-activation ]] ||
     activation_ms=$(median <"$results/sway-activation" | awk '{printf "%.1f", $1 / 1000}')
-printf '%-36s %14s %14s\n' "activation round trip, ms" "-" "$activation_ms"
-printf '%-36s %14s %14s\n' "idle CPU over ${idle_seconds} s, %" \
+row "activation round trip, ms" "-" "$activation_ms"
+row "idle CPU over ${idle_seconds} s, %" \
     "$(cat "$results/x11-idle" 2>/dev/null || echo -)" "$(cat "$results/sway-idle" 2>/dev/null || echo -)"
-echo "(medians of $runs clicks; a click includes Kazelo's 100 ms key hold; the times are"
-echo " polled, through xdotool on X11 and sway's IPC on sway: a few ms, and some 30 ms on sway)"
+echo "(the editor reads the text on the V of Ctrl+V: before Kazelo's 100 ms key hold ends)"
 rm -rf "$results"
