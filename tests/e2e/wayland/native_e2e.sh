@@ -3,7 +3,7 @@
 # headless, with FeatherPad on its Wayland platform as the target and real pointer clicks on
 # Kazelo's buttons. The editor's saved file, back in CP932 with CR LF, must hold exactly the
 # bytes the clicks insert; fixed mode must hold the editor and fall back when it closes; a burst
-# of clicks must arrive whole and in order.
+# of clicks and a double click must arrive whole, once and in order.
 # KWin (kwin_wayland --virtual) the same, with its own protocols.
 # Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin]
 set -uo pipefail
@@ -100,19 +100,24 @@ append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HT
 check_file "clicks insert their bytes" "$editor" "$work/out.txt" "$expected"
 check "the editor keeps the focus after a delivery" is_focused "$editor"
 
-# A burst: four pictograms clicked as fast as the pointer goes, each delivered whole, in order.
+# A burst: ten pictograms clicked as fast as the pointer goes, then a double click; each
+# click delivered whole, once, in order.
 page 0 0
 use_editor "$editor"
 points=()
-for name in BitBtn2 BitBtn3 BitBtn4 BitBtn5; do
-    control_point "$name"
+for ((n = 2; n <= 12; n++)); do
+    control_point "BitBtn$n"
     points+=("$POINT")
+    ((n == 12)) || append "&#$((63646 + n));"
 done
-for point in "${points[@]}"; do wl_click $point; done
+for point in "${points[@]::10}"; do wl_click $point; done
+wl_click ${points[10]}
+wl_click ${points[10]}
+append '&#63658;&#63658;'
 # Each click takes the focus to Kazelo and the delivery hands it back; the last one ends there.
-sleep 2
-append '&#63648;&#63649;&#63650;&#63651;'
-check_file "a burst arrives whole and in order" "$editor" "$work/out.txt" "$expected"
+wl_wait 100 is_focused "$editor"
+sleep 1
+check_file "a burst arrives whole, once and in order" "$editor" "$work/out.txt" "$expected"
 
 # Fixed mode: another editor in front does not count; closing the fixed editor falls back to
 # auto mode, and the window in front then receives the next click.
