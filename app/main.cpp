@@ -3,7 +3,8 @@
 // The platform and its backend are chosen in platform_choice.cpp: X11 on "xcb", the Wayland
 // protocols of wlroots and KWin on "wayland", the Win32 backend on "windows". On "offscreen"
 // (screenshots, benchmarks) Kazelo runs with a backend that delivers nowhere. Any other platform
-// has no backend: Kazelo says so on stderr and ends with exit code 2.
+// has no backend, and without any desktop Qt cannot start: Kazelo says so on stderr and ends
+// with exit code 2.
 #include <QApplication>
 #include <QGuiApplication>
 #include <csignal>
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
     // with the user's settings unsaved.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    if (!kazelo::HasDesktop()) {
+        std::fprintf(stderr,
+                     "kazelo: no desktop to show the window on: neither DISPLAY (X11) nor "
+                     "WAYLAND_DISPLAY (Wayland) is set.\n");
+        return 2;
+    }
     kazelo::ChoosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazelo"));
@@ -32,7 +39,8 @@ int main(int argc, char** argv) {
     if (!backend) {
         std::fprintf(
             stderr,
-            "kazelo: no delivery backend for the Qt platform \"%s\"; run it on X11 (xcb).\n",
+            "kazelo: no delivery backend for the Qt platform \"%s\"; run it on X11 (xcb) or "
+            "Wayland (wayland).\n",
             qPrintable(QGuiApplication::platformName()));
         return 2;
     }

@@ -1,6 +1,10 @@
 #include "app/platform_choice.h"
 
 #include <cstdlib>
+#include <string>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "app/null_backend.h"
 #ifdef _WIN32
@@ -24,6 +28,18 @@ bool Set(const char* name) {
 
 }  // namespace
 #endif
+
+bool HasDesktop() {
+#ifdef _WIN32
+    return true;
+#else
+    if (Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return true;
+    // Without WAYLAND_DISPLAY, Wayland clients look for the compositor at wayland-0.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && *runtime != '\0' &&
+           access((std::string(runtime) + "/wayland-0").c_str(), F_OK) == 0;
+#endif
+}
 
 void ChoosePlatform() {
 #ifndef _WIN32

@@ -7,6 +7,11 @@
 
 namespace kazelo {
 
+// Before the QApplication exists: whether there is a desktop to show the window on (an X
+// display or a Wayland compositor named or at its default place, a platform the user chose,
+// or Windows). Without one Qt would abort the program.
+bool HasDesktop();
+
 // Before the QApplication exists: in a Wayland session whose compositor offers the protocols
 // Kazelo needs, Qt's "wayland" platform; without them, when an X server (XWayland) is there,
 // Qt's "xcb" platform. A platform the user chose (QT_QPA_PLATFORM) is kept.
