@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
@@ -51,8 +51,8 @@ void TForm1::FormCreat() {
     TargetWindow.store(static_cast<WindowId>(winId()));  // creates the native window
     RememberOwnWindow();
     watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
-    frame_ = std::make_unique<PasteFrame>(*watcher_, backend_, [this] { return OwnWindow(); },
-                                          *this);
+    frame_ = std::make_unique<PasteFrame>(
+        *watcher_, backend_, [this] { return OwnWindow(); }, *this);
     // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
     QCoreApplication::instance()->installEventFilter(this);
     BuildTagTexts();
@@ -100,12 +100,15 @@ void TForm1::FormDestroy() {
 
 // The clicks already made are delivered before Kazelo goes: a target that asked for the
 // clipboard must get its answer (a program whose request the owner leaves unanswered may fail
-// badly), and each delivery is bounded, so this wait is too.
+// badly), and each delivery is bounded, so this wait is too; the timer wakes the wait at the
+// bound even when no event comes. With the error box of a failed delivery open (a close from a
+// signal, say), the clicks behind it cannot go on until this returns: they are not waited for.
 void TForm1::FinishDeliveries() {
     if (!frame_) return;
-    QElapsedTimer waited;
-    waited.start();
-    while (frame_->Busy() && waited.elapsed() < kFinishBoundMs) {
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(kFinishBoundMs);
+    while (frame_->Busy() && !frame_->Reporting() && bound.isActive()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }

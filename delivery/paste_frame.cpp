@@ -18,19 +18,18 @@ struct PasteFrame::Run {
     std::string text;
     WindowId target = 0;
     WindowId own = 0;
-    bool activated = false;          // ReleaseTarget is due
-    std::int64_t deadline = 0;       // of the current wait
+    bool activated = false;           // ReleaseTarget is due
+    std::int64_t deadline = 0;        // of the current wait
     std::int64_t nextActivation = 0;  // when to ask again for the target's activation
-    int focusLooks = 0;              // looks in a row that found the focus in the target
-    int fetchesBefore = 0;           // the clipboard's reads before the keys went
-    bool keysDown = false;           // between PressKeys and ReleaseKeys
-    bool keysMissed = false;         // the chord reached Kazelo's own window
+    int focusLooks = 0;               // looks in a row that found the focus in the target
+    int fetchesBefore = 0;            // the clipboard's reads before the keys went
+    bool keysDown = false;            // between PressKeys and ReleaseKeys
+    bool keysMissed = false;          // the chord reached Kazelo's own window
     int resends = 0;
 };
 
 PasteFrame::PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
-                       std::function<WindowId()> ownWindow, PasteReport& report,
-                       PasteTiming timing)
+                       std::function<WindowId()> ownWindow, PasteReport& report, PasteTiming timing)
     : watcher_(watcher),
       clipboard_(backend.Clipboard()),
       input_(backend.Input()),
@@ -194,8 +193,12 @@ void PasteFrame::Finish(std::string error, std::string note) {
     // The Watcher must never stay paused after a click, whatever failed in between.
     watcher_.Resume();
     std::weak_ptr<bool> alive = alive_;
-    if (!error.empty()) report_.ShowError(error);  // may run a nested event loop
-    if (alive.expired()) return;
+    if (!error.empty()) {
+        reporting_ = true;
+        report_.ShowError(error);  // may run a nested event loop
+        if (alive.expired()) return;
+        reporting_ = false;
+    }
     if (!note.empty()) report_.ShowNote(note);
     if (!queue_.empty()) Step(0, [this] { StartNext(); });
 }

@@ -50,8 +50,7 @@ inline constexpr char kNoFocusNote[] = "貼り付け先に切り替えられま�
 class PasteFrame {
   public:
     PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
-               std::function<WindowId()> ownWindow, PasteReport& report,
-               PasteTiming timing = {});
+               std::function<WindowId()> ownWindow, PasteReport& report, PasteTiming timing = {});
     ~PasteFrame();
     PasteFrame(const PasteFrame&) = delete;
     PasteFrame& operator=(const PasteFrame&) = delete;
@@ -62,6 +61,9 @@ class PasteFrame {
 
     // True while a delivery runs or waits.
     bool Busy() const;
+    // True while the report of a failed delivery is open (the error box, a nested event loop
+    // below the caller): the queue goes on only once it is closed, so nobody may wait for it.
+    bool Reporting() const { return reporting_; }
 
     // Kazelo's own window received the chord of the delivery in progress: the focus went back
     // to Kazelo (a click the window manager had held back) between the last look and the keys.
@@ -92,6 +94,7 @@ class PasteFrame {
 
     std::deque<std::string> queue_;  // texts of clicks not yet started
     std::unique_ptr<Run> run_;       // the delivery in progress
+    bool reporting_ = false;
     // Cleared by the destructor, so that a step still queued in the event loop does nothing.
     std::shared_ptr<bool> alive_;
 };

@@ -2,6 +2,7 @@
 // stop them, and easy focus.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDevice>
 #include <QRadioButton>
 #include <QToolButton>
@@ -225,6 +226,33 @@ TEST_F(WindowTest, ClosingRightAfterAClickEndsCleanly) {
     QCoreApplication::processEvents();
     EXPECT_NE(form.StatusText(), QStringLiteral("late"));
     EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(ReadIni(SettingsPath())["tab"].size(), 4u);
+}
+
+// A close while the error box of a failed delivery is open (a signal, the session's end) ends
+// at once: the click queued behind the failed one cannot go on while the box is open, and the
+// exit does not wait for it (it waited for an event that never came).
+TEST_F(WindowTest, CloseWithTheErrorBoxOpenEndsAtOnce) {
+    TForm1& form = Start();
+    form.show();
+    desktop_.SetForeground(desktop_.AddWindow("editor"));
+    desktop_.SetClipboardBusy(true);
+    bool closed = false;
+    qint64 waited = -1;
+    SetErrorBoxHook([&](QWidget*, const QString& message) {
+        errors_.append(message);
+        if (closed) return;
+        Child<QAbstractButton>("BitBtn2")->click();
+        QElapsedTimer timer;
+        timer.start();
+        closed = form.close();
+        waited = timer.elapsed();
+    });
+    Child<QAbstractButton>("BitBtn1")->click();
+    desktop_.RunTimers(3000);
+    EXPECT_TRUE(closed);
+    EXPECT_LT(waited, 2000);  // the exit's bound for the clicks made is 5 s
+    EXPECT_EQ(errors_.size(), 1);
     EXPECT_EQ(ReadIni(SettingsPath())["tab"].size(), 4u);
 }
 

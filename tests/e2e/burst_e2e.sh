@@ -153,8 +153,9 @@ if [[ -n $box ]]; then
 else
     fail "a stolen clipboard gives the error box"
 fi
-# Bounded: seen once under fluxbox, a SIGTERM with the error box open did not end Kazelo (a
-# known fault, not yet found; reported here, not counted, so that it cannot hang the run).
+# A SIGTERM with the error box open ends Kazelo. Bounded, so that it cannot hang the run: seen
+# once under fluxbox before the exit stopped waiting for clicks queued behind an open error box
+# (reported here, not counted; the unit test CloseWithTheErrorBoxOpenEndsAtOnce holds the rule).
 kill "$KAZELO_PID" 2>/dev/null
 for ((i = 0; i < 100; i++)); do kill -0 "$KAZELO_PID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$KAZELO_PID" 2>/dev/null; then
