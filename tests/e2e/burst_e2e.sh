@@ -144,7 +144,8 @@ setsid bash -c 'while :; do printf HELD | xclip -selection clipboard -quiet 2>/d
 thief=$!
 sleep 0.5
 target_editor
-click_run 0 1 "${names[54]}"
+# Two clicks: the second waits behind the first, whose error box then stays open.
+click_run 0 1 "${names[54]}" "${names[55]}"
 box=$(timeout 6 xdotool search --sync --onlyvisible --pid "$KAZELO_PID" --name '^Kazelo$' | head -n1)
 kill -- -"$thief" 2>/dev/null
 wait "$thief" 2>/dev/null
@@ -153,14 +154,15 @@ if [[ -n $box ]]; then
 else
     fail "a stolen clipboard gives the error box"
 fi
-# A SIGTERM with the error box open ends Kazelo. Bounded, so that it cannot hang the run: seen
-# once under fluxbox before the exit stopped waiting for clicks queued behind an open error box
-# (reported here, not counted; the unit test CloseWithTheErrorBoxOpenEndsAtOnce holds the rule).
+# A SIGTERM with the error box open, a click waiting behind it, ends Kazelo (bounded, so that
+# it cannot hang the run).
 kill "$KAZELO_PID" 2>/dev/null
 for ((i = 0; i < 100; i++)); do kill -0 "$KAZELO_PID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$KAZELO_PID" 2>/dev/null; then
-    echo "note Kazelo did not end on SIGTERM with its error box open"
+    fail "a SIGTERM with the error box open ends Kazelo"
     kill -9 "$KAZELO_PID" 2>/dev/null
+else
+    pass "a SIGTERM with the error box open ends Kazelo"
 fi
 wait "$KAZELO_PID" 2>/dev/null
 
