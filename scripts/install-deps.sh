@@ -22,7 +22,7 @@ packages=(
   xvfb openbox fluxbox icewm featherpad mousepad wmctrl xdotool xclip x11-utils x11-apps imagemagick
   fonts-ipafont-gothic
   # headless Wayland compositors for the end-to-end tests, FeatherPad's wayland platform, keys
-  sway weston xwayland kwin-wayland qtwayland5 wtype
+  sway weston xwayland kwin-wayland qtwayland5
   # accessibility check: an AT-SPI client on a private D-Bus session
   python3-pyatspi at-spi2-core dbus-daemon
   # pictogram drafts and the help page check

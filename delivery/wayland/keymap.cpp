@@ -1,5 +1,7 @@
 #include "keymap.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <memory>
@@ -45,6 +47,23 @@ Keymap UsKeymap() {
     result.v = EvdevCodeOf(keymap.get(), "v");
     result.controlMask = 1u << xkb_keymap_mod_get_index(keymap.get(), XKB_MOD_NAME_CTRL);
     return result;
+}
+
+int KeymapFile(const std::string& text) {
+    const int fd = memfd_create("kazelo-keymap", MFD_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("no memory file for the keymap");
+    const char* data = text.c_str();
+    std::size_t left = text.size() + 1;
+    while (left > 0) {
+        const ssize_t n = write(fd, data, left);
+        if (n <= 0) {
+            close(fd);
+            throw std::runtime_error("cannot write the keymap");
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return fd;
 }
 
 }  // namespace kazelo::wayland

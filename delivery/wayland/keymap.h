@@ -16,4 +16,8 @@ struct Keymap {
 // Throws std::runtime_error when xkbcommon cannot compile the layout.
 Keymap UsKeymap();
 
+// The keymap goes to the compositor as a file: a memory file of `text` and a zero byte, whose
+// size is text.size() + 1. The caller closes it. Throws std::runtime_error when it cannot.
+int KeymapFile(const std::string& text);
+
 }  // namespace kazelo::wayland

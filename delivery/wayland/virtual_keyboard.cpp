@@ -1,7 +1,6 @@
 // Keys through zwp_virtual_keyboard_v1: a keyboard device of Kazelo's own in the seat, with a
 // keymap that Kazelo uploads. The compositor makes it the seat's keyboard while it types, so the
 // target sees this keyboard's keymap and modifiers, not those of the user's keyboard.
-#include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -25,24 +24,6 @@ std::uint32_t NowMs() {
     using namespace std::chrono;
     return static_cast<std::uint32_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-// The keymap goes to the compositor as a file: a sealed memory file of its text and a zero byte.
-int KeymapFile(const std::string& text) {
-    const int fd = memfd_create("kazelo-keymap", MFD_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("no memory file for the keymap");
-    const char* data = text.c_str();
-    std::size_t left = text.size() + 1;
-    while (left > 0) {
-        const ssize_t n = write(fd, data, left);
-        if (n <= 0) {
-            close(fd);
-            throw std::runtime_error("cannot write the keymap");
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return fd;
 }
 
 class VirtualKeyboard : public Keyboard {

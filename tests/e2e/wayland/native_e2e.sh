@@ -4,7 +4,8 @@
 # Kazelo's buttons. The editor's saved file, back in CP932 with CR LF, must hold exactly the
 # bytes the clicks insert; fixed mode must hold the editor and fall back when it closes; a burst
 # of clicks and a double click must arrive whole, once and in order.
-# KWin (kwin_wayland --virtual) the same, with its own protocols.
+# KWin (kwin_wayland --virtual) the same, with its own protocols. EDITOR_KIND=mousepad: Mousepad
+# (GTK 3) on its Wayland platform as the target instead.
 # Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -8,8 +8,10 @@
 //   windows          (KWin) one line per window before the "ok":
 //                    "window <pid> <active 0|1> <x> <y> <width> <height> <title>"
 //   activate <pid>   (KWin) activates the window of that process
-//   chord <code>...  (KWin) presses the keys of these evdev codes in order, then lets them go
-//                    in the opposite order
+//   chord <code>...  presses the keys of these evdev codes in order, then lets them go in the
+//                    opposite order: through a virtual keyboard with a US keymap (wlroots; it
+//                    sends the Control state with Control's key, as the compositor keeps none
+//                    for it) or fake input (KWin)
 #include <wayland-client.h>
 
 #include <chrono>
@@ -21,9 +23,13 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "delivery/wayland/desktop.h"
+#include "delivery/wayland/keymap.h"
 #include "fake-input-client-protocol.h"
 #include "plasma-window-management-client-protocol.h"
+#include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 namespace {
@@ -123,6 +129,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // wlroots: a keyboard of the tool's own; KWin's fake input has keys of its own.
+    zwp_virtual_keyboard_v1* keyboard = nullptr;
+    const kazelo::wayland::Keymap keymap = kazelo::wayland::UsKeymap();
+    if (auto* manager = static_cast<zwp_virtual_keyboard_manager_v1*>(desktop.Bind(
+            "zwp_virtual_keyboard_manager_v1", &zwp_virtual_keyboard_manager_v1_interface, 1))) {
+        keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, desktop.Seat());
+        const int fd = kazelo::wayland::KeymapFile(keymap.text);
+        zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
+                                       static_cast<std::uint32_t>(keymap.text.size() + 1));
+        close(fd);
+    }
+    auto key = [&](std::uint32_t code, bool down) {
+        if (keyboard != nullptr) {
+            zwp_virtual_keyboard_v1_key(keyboard, NowMs(), code, down ? 1 : 0);
+            if (code == keymap.control) {
+                zwp_virtual_keyboard_v1_modifiers(keyboard, down ? keymap.controlMask : 0, 0, 0, 0);
+            }
+        } else if (fake != nullptr) {
+            org_kde_kwin_fake_input_keyboard_key(fake, code, down ? 1 : 0);
+        }
+    };
+
     auto move = [&](std::uint32_t x, std::uint32_t y) {
         if (pointer != nullptr) {
             zwlr_virtual_pointer_v1_motion_absolute(pointer, NowMs(), x, y, width, height);
@@ -176,15 +204,13 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        if (command == "chord" && fake != nullptr) {
+        if (command == "chord") {
             std::vector<std::uint32_t> codes;
             std::istringstream all(line.substr(command.size()));
             for (std::uint32_t code; all >> code;) codes.push_back(code);
-            for (std::uint32_t code : codes) org_kde_kwin_fake_input_keyboard_key(fake, code, 1);
+            for (std::uint32_t code : codes) key(code, true);
             desktop.Roundtrip(5000);
-            for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
-                org_kde_kwin_fake_input_keyboard_key(fake, *it, 0);
-            }
+            for (auto it = codes.rbegin(); it != codes.rend(); ++it) key(*it, false);
         }
         if (command == "move" || command == "click") move(x, y);
         if (command == "click") {

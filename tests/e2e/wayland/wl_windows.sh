@@ -50,17 +50,11 @@ focus() {
         wl_pointer_ask activate "$1"
     fi
 }
-# Keys to the focused window: wtype's virtual keyboard on sway, fake input on KWin.
-save_keys() {
-    if [[ $compositor == sway ]]; then wtype -M ctrl s -m ctrl; else wl_pointer_ask chord 29 31; fi
-}
-first_item_keys() {  # Home, Return
-    if [[ $compositor == sway ]]; then
-        wtype -k Home -k Return
-    else
-        wl_pointer_ask chord 102
-        wl_pointer_ask chord 28
-    fi
+# Keys to the focused window, through the test pointer's keyboard (evdev codes).
+save_keys() { wl_pointer_ask chord 29 31; }           # Ctrl+S
+first_item_keys() {                                   # Home, Return
+    wl_pointer_ask chord 102
+    wl_pointer_ask chord 28
 }
 title_has() {  # <pid> <text>
     windows
@@ -76,15 +70,23 @@ is_focused() {
 }
 
 # --- the editor --------------------------------------------------------------------------
-# Starts FeatherPad on file $1; sets EDITOR_PID.
+# Starts the editor EDITOR_KIND names (featherpad, the default, a Qt editor; mousepad, a GTK 3
+# one), on its Wayland platform, on file $1; sets EDITOR_PID.
 editor_open() {
-    local file=$1
+    local file=$1 log=$WL_DIR/editor.log
     : >"$file"
-    QT_QPA_PLATFORM=wayland featherpad --standalone "$file" >>"$WL_DIR/featherpad.log" 2>&1 &
+    case ${EDITOR_KIND:-featherpad} in
+        featherpad) QT_QPA_PLATFORM=wayland featherpad --standalone "$file" >>"$log" 2>&1 & ;;
+        mousepad)
+            GSETTINGS_BACKEND=memory GDK_BACKEND=wayland mousepad --disable-server "$file" \
+                >>"$log" 2>&1 &
+            ;;
+        *) echo "unknown editor $EDITOR_KIND" >&2; return 1 ;;
+    esac
     EDITOR_PID=$!
     wl_own "$EDITOR_PID"
-    wl_wait 300 title_has "$EDITOR_PID" "$file" ||
-        { echo "FeatherPad shows no window: $(cat "$WL_DIR/featherpad.log")" >&2; return 1; }
+    wl_wait 300 title_has "$EDITOR_PID" "$(basename "$file")" ||
+        { echo "the editor shows no window: $(cat "$log")" >&2; return 1; }
 }
 # The editor of process $1 becomes what the user works in (in front for longer than a cycle).
 use_editor() {
