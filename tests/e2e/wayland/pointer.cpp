@@ -12,6 +12,7 @@
 //                    opposite order: through a virtual keyboard with a US keymap (wlroots; it
 //                    sends the Control state with Control's key, as the compositor keeps none
 //                    for it) or fake input (KWin)
+#include <unistd.h>
 #include <wayland-client.h>
 
 #include <chrono>
@@ -22,8 +23,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "delivery/wayland/desktop.h"
 #include "delivery/wayland/keymap.h"
@@ -121,8 +120,8 @@ int main(int argc, char** argv) {
     if (auto* manager = static_cast<zwlr_virtual_pointer_manager_v1*>(desktop.Bind(
             "zwlr_virtual_pointer_manager_v1", &zwlr_virtual_pointer_manager_v1_interface, 1))) {
         pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, desktop.Seat());
-    } else if ((fake = static_cast<org_kde_kwin_fake_input*>(
-                    desktop.Bind("org_kde_kwin_fake_input", &org_kde_kwin_fake_input_interface, 4)))) {
+    } else if ((fake = static_cast<org_kde_kwin_fake_input*>(desktop.Bind(
+                    "org_kde_kwin_fake_input", &org_kde_kwin_fake_input_interface, 4)))) {
         org_kde_kwin_fake_input_authenticate(fake, "kazelo tests", "pointer clicks");
     } else {
         std::cerr << "kazelo_wl_pointer: the compositor offers no virtual pointer\n";
@@ -161,8 +160,8 @@ int main(int argc, char** argv) {
         }
     };
     auto button = [&](bool down) {
-        const std::uint32_t state = down ? WL_POINTER_BUTTON_STATE_PRESSED
-                                         : WL_POINTER_BUTTON_STATE_RELEASED;
+        const std::uint32_t state =
+            down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED;
         if (pointer != nullptr) {
             zwlr_virtual_pointer_v1_button(pointer, NowMs(), kLeftButton, state);
             zwlr_virtual_pointer_v1_frame(pointer);
@@ -171,9 +170,8 @@ int main(int argc, char** argv) {
         }
     };
 
-    if (auto* manager = static_cast<org_kde_plasma_window_management*>(
-            desktop.Bind("org_kde_plasma_window_management",
-                         &org_kde_plasma_window_management_interface, 16))) {
+    if (auto* manager = static_cast<org_kde_plasma_window_management*>(desktop.Bind(
+            "org_kde_plasma_window_management", &org_kde_plasma_window_management_interface, 16))) {
         WatchWindows(manager);
     }
 
