@@ -131,8 +131,11 @@ int main(int argc, char** argv) {
     // wlroots: a keyboard of the tool's own; KWin's fake input has keys of its own.
     zwp_virtual_keyboard_v1* keyboard = nullptr;
     const kazelo::wayland::Keymap keymap = kazelo::wayland::UsKeymap();
-    if (auto* manager = static_cast<zwp_virtual_keyboard_manager_v1*>(desktop.Bind(
-            "zwp_virtual_keyboard_manager_v1", &zwp_virtual_keyboard_manager_v1_interface, 1))) {
+    auto* manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
+        fake != nullptr ? nullptr
+                        : desktop.Bind("zwp_virtual_keyboard_manager_v1",
+                                       &zwp_virtual_keyboard_manager_v1_interface, 1));
+    if (manager != nullptr) {
         keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, desktop.Seat());
         const int fd = kazelo::wayland::KeymapFile(keymap.text);
         zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
