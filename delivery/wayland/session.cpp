@@ -4,10 +4,11 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "clipboard.h"
+#include "delivery/poll_deadline.h"
 #include "desktop.h"
 #include "keyboard.h"
 #include "texts/cp932.h"
@@ -48,8 +49,7 @@ class Source : public WindowSource {
     // Returns once anything changed since the last read. Another thread may read the events
     // first: the Desktop's change descriptor wakes this one then.
     void WaitForChange(const std::vector<WindowId>&, int timeoutMs) override {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        const PollDeadline deadline(timeoutMs);
         for (;;) {
             bool connected;
             {
@@ -57,17 +57,12 @@ class Source : public WindowSource {
                 connected = desktop_.Pump();
                 if (desktop_.Changes() != seen_) return;
             }
-            int wait = -1;
-            if (timeoutMs >= 0) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
-                if (left.count() <= 0) return;
-                wait = static_cast<int>(left.count());
-            }
+            const std::optional<int> wait = deadline.Next();
+            if (!wait) return;
             pollfd fds[3] = {{wake_, POLLIN, 0},
                              {desktop_.ChangeFd(), POLLIN, 0},
                              {connected ? desktop_.Fd() : -1, POLLIN, 0}};
-            if (poll(fds, 3, wait) == 0) return;
+            if (poll(fds, 3, *wait) == 0) return;
             std::uint64_t count;
             if (fds[0].revents != 0) {
                 [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);

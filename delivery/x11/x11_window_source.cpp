@@ -4,11 +4,11 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <optional>
 
+#include "delivery/poll_deadline.h"
 #include "x11_connection.h"
 #include "x11_title.h"
 
@@ -99,19 +99,13 @@ class X11WindowSource : public WindowSource {
     void WaitForChange(const std::vector<WindowId>& windows, int timeoutMs) override {
         if (!x_.Ok()) return;
         for (WindowId window : windows) WindowTitle(window);  // cached and watched
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        const PollDeadline deadline(timeoutMs);
         while (!Process()) {
             xcb_flush(x_.Raw());
-            int wait = -1;
-            if (timeoutMs >= 0) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
-                if (left.count() <= 0) return;
-                wait = static_cast<int>(left.count());
-            }
+            const std::optional<int> wait = deadline.Next();
+            if (!wait) return;
             pollfd fds[2] = {{xcb_get_file_descriptor(x_.Raw()), POLLIN, 0}, {wake_, POLLIN, 0}};
-            if (poll(fds, wake_ >= 0 ? 2 : 1, wait) < 0) return;
+            if (poll(fds, wake_ >= 0 ? 2 : 1, *wait) < 0) return;
             if (fds[1].revents != 0) {
                 std::uint64_t count = 0;
                 [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
