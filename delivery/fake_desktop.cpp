@@ -45,6 +45,11 @@ class FakeDesktop::Source : public WindowSource {
         return std::string(Cp932Prefix(it->second, kTitleBytes));
     }
 
+    bool TakeDestroyed(WindowId window) override {
+        std::lock_guard lock(desktop_.mutex_);
+        return desktop_.destroyed_.erase(window) != 0;
+    }
+
     bool Watching() override {
         std::lock_guard lock(desktop_.mutex_);
         return desktop_.watching_;
@@ -248,7 +253,14 @@ void FakeDesktop::SetTitle(WindowId window, std::string titleCp932) {
 void FakeDesktop::CloseWindow(WindowId window) {
     std::lock_guard lock(mutex_);
     titles_.erase(window);
+    destroyed_.insert(window);
     if (foreground_ == window) foreground_ = 0;
+    Changed();
+}
+
+void FakeDesktop::ReuseWindow(WindowId closed, std::string titleCp932) {
+    std::lock_guard lock(mutex_);
+    titles_[closed] = std::move(titleCp932);
     Changed();
 }
 

@@ -31,6 +31,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     WindowId AddWindow(std::string titleCp932);  // new id, never 0
     void SetTitle(WindowId, std::string titleCp932);
     void CloseWindow(WindowId);          // title reads empty afterwards
+    // A new window that gets the id of a closed one, as X servers hand ids out again.
+    void ReuseWindow(WindowId closed, std::string titleCp932);
     void SetForeground(WindowId);        // 0 = none
     void SetClipboardBusy(bool busy);    // SetText then throws the clipboard error
     std::string ClipboardBytes() const;  // the clipboard's text now (CP932 bytes)
@@ -85,6 +87,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     bool woken_ = false;
     bool idle_ = false;  // a source waits without a time limit
     std::map<WindowId, std::string> titles_;
+    std::set<WindowId> destroyed_;  // closed, not yet reported by TakeDestroyed
     WindowId nextId_ = 0x400001;
     WindowId foreground_ = 0;
     bool clipboardBusy_ = false;

@@ -22,6 +22,14 @@ public:
     // CP932, at most 34 bytes, never cut inside a double-byte character; empty for a window
     // without title or one that no longer exists.
     virtual std::string WindowTitle(WindowId window) = 0;
+    // True, once, when the window that `window` named has been destroyed since the last ask.
+    // Window systems hand out ids again (X11 gives a closed client's ids to the next client):
+    // the id may already name a new window, whose title WindowTitle then reads. Sources that
+    // never reuse an id, or cannot tell, answer false; a destroyed window then reads untitled.
+    virtual bool TakeDestroyed(WindowId window) {
+        (void)window;
+        return false;
+    }
 
     // A source that learns of changes from the window system (on X11: an EWMH window manager
     // answers) lets the Watcher sleep until something happens instead of polling. Asked

@@ -74,7 +74,26 @@ struct THdlkansiThread::Impl {
             lastStatus.clear();
             view.PostStatusText("");
         }
-        TargetWindow.store(own);
+        SetTarget(own);
+    }
+
+    void SetTarget(WindowId window) {
+        TargetWindow.store(window);
+        targetGone = false;
+    }
+
+    // Whether the target's window has been destroyed since it became the target. Its id may
+    // already name a new window: that one is not the target, whatever its id. Asked after the
+    // step's reads, so that a destruction those reads brought to light is counted.
+    bool TargetGone() {
+        targetGone = source->TakeDestroyed(TargetWindow.load()) || targetGone;
+        return targetGone;
+    }
+
+    // The target's title as the decisions see it: empty once its window is gone.
+    bool TargetTitled() {
+        const bool titled = !TitleOf(TargetWindow.load()).empty();
+        return !TargetGone() && titled;
     }
 
     // Fixed mode, once the target's title is read: a target without title is lost.
@@ -99,18 +118,20 @@ struct THdlkansiThread::Impl {
     // manager passes through "no active window" while it moves the focus; that moment alone
     // does not drop the target: only an absence seen twice in a row does (`noneSeen`).
     // Returns true when the decision is put off to the next look.
-    bool DecideOtherInFront(WindowId front, const std::string& title, WindowId own) {
+    // A front window with the id of a destroyed target is a new window (`targetWasGone`).
+    bool DecideOtherInFront(WindowId front, const std::string& title, WindowId own,
+                            bool targetWasGone) {
         if (front == 0 && !std::exchange(noneSeen, true)) return true;
         if (front != 0) noneSeen = false;
         if (title.empty()) {
             ClearTarget(own);
             return false;
         }
-        if (front != TargetWindow.load()) {
+        if (front != TargetWindow.load() || targetWasGone) {
             lastStatus = title;
             view.PostStatusText(title);
         }
-        TargetWindow.store(front);
+        SetTarget(front);
         return false;
     }
 
@@ -121,7 +142,7 @@ struct THdlkansiThread::Impl {
     // The polling path: cycles of 150 ms of sleeps, the reads in between.
     void FixedCycle() {
         if (!SleepStep(100)) return;
-        bool titled = !TitleOf(TargetWindow.load()).empty();
+        bool titled = TargetTitled();
         WindowId own = titled ? 0 : view.OwnWindow();
         SleepThen(50, [&] { DecideFixed(titled, own); });
     }
@@ -132,12 +153,13 @@ struct THdlkansiThread::Impl {
         if (!SleepStep(50)) return;
         WindowId own = view.OwnWindow();
         if (front == own) {
-            bool titled = !TitleOf(TargetWindow.load()).empty();
+            bool titled = TargetTitled();
             SleepThen(50, [&] { DecideOwnInFront(titled, own); });
             return;
         }
         std::string title = TitleOf(front);
-        SleepThen(50, [&] { DecideOtherInFront(front, title, own); });
+        const bool gone = TargetGone();
+        SleepThen(50, [&] { DecideOtherInFront(front, title, own, gone); });
     }
 
     // The event path: the same decisions, made as soon as the window system reports a change,
@@ -154,7 +176,7 @@ struct THdlkansiThread::Impl {
         bool decided = false;
         if (FixedTarget.load() == 1) {
             const WindowId target = TargetWindow.load();
-            const bool titled = !TitleOf(target).empty();
+            const bool titled = TargetTitled();
             decided = Apply([&] { DecideFixed(titled, own); });
             watched = {target};
             // No notification comes when the GUI has carried out the fallback: look again
@@ -164,12 +186,13 @@ struct THdlkansiThread::Impl {
             fallBackPending = false;
             const WindowId front = source->ForegroundWindow();
             if (front == own) {
-                const bool titled = !TitleOf(TargetWindow.load()).empty();
+                const bool titled = TargetTitled();
                 decided = Apply([&] { DecideOwnInFront(titled, own); });
             } else {
                 const std::string title = TitleOf(front);
+                const bool gone = TargetGone();
                 bool putOff = false;
-                decided = Apply([&] { putOff = DecideOtherInFront(front, title, own); });
+                decided = Apply([&] { putOff = DecideOtherInFront(front, title, own, gone); });
                 // An absence of the foreground is looked at again a cycle later.
                 if (putOff) timeout = kCycleMs;
             }
@@ -206,6 +229,7 @@ struct THdlkansiThread::Impl {
 
     static constexpr int kCycleMs = 150;
     bool noneSeen = false;         // the last look found no foreground window
+    bool targetGone = false;       // the target's window was destroyed; its id may live on
     bool fallBackPending = false;  // handed to the GUI, which has not yet set auto mode
 };
 

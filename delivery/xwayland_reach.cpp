@@ -22,6 +22,10 @@ class ReachSource : public WindowSource {
         return x11_->WindowTitle(window);
     }
 
+    bool TakeDestroyed(WindowId window) override {
+        return window != kOutsideX11 && x11_->TakeDestroyed(window);
+    }
+
   private:
     std::unique_ptr<WindowSource> x11_;
 };

@@ -67,8 +67,10 @@ std::optional<std::uint32_t> Property::Card32(std::size_t i) const {
     return out;
 }
 
-std::vector<std::optional<Property>> XConnection::GetMany(const std::vector<Request>& requests) {
+std::vector<std::optional<Property>> XConnection::GetMany(const std::vector<Request>& requests,
+                                                          bool* windowGone) {
     std::vector<std::optional<Property>> out(requests.size());
+    if (windowGone != nullptr) *windowGone = false;
     if (!Ok()) return out;
     std::vector<std::optional<xcb_get_property_cookie_t>> cookies;
     for (const Request& r : requests) {
@@ -83,6 +85,9 @@ std::vector<std::optional<Property>> XConnection::GetMany(const std::vector<Requ
         if (!cookies[i]) continue;
         xcb_generic_error_t* error = nullptr;
         Reply reply(xcb_get_property_reply(connection_, *cookies[i], &error));
+        if (error != nullptr && error->error_code == XCB_WINDOW && windowGone != nullptr) {
+            *windowGone = true;
+        }
         std::free(error);
         if (!reply || reply->type == XCB_NONE) continue;
         Property& p = out[i].emplace();

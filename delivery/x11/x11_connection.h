@@ -48,13 +48,16 @@ class XConnection {
     // `maxBytes` bytes are read.
     std::optional<Property> Get(xcb_window_t window, xcb_atom_t property,
                                 std::uint32_t maxBytes = 4096);
-    // Several properties in one round trip, answers in the order asked.
+    // Several properties in one round trip, answers in the order asked. `windowGone`, when
+    // given, is set to whether a window asked about did not exist (BadWindow), as opposed to a
+    // window without that property.
     struct Request {
         xcb_window_t window;
         xcb_atom_t property;
         std::uint32_t maxBytes = 4096;
     };
-    std::vector<std::optional<Property>> GetMany(const std::vector<Request>& requests);
+    std::vector<std::optional<Property>> GetMany(const std::vector<Request>& requests,
+                                                 bool* windowGone = nullptr);
     // A WINDOW or CARDINAL property's first value.
     std::optional<std::uint32_t> GetCard32(xcb_window_t window, xcb_atom_t property);
 

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "delivery/poll_deadline.h"
 #include "x11_connection.h"
@@ -16,13 +18,20 @@ namespace kazelo::x11 {
 
 namespace {
 
-// Titles of many windows are kept; past this many the cache starts over.
+// Titles of many windows are kept; past this many the cache starts over. The same bound holds
+// for the destroyed windows not yet asked about.
 constexpr std::size_t kMaxCachedTitles = 64;
 
 // What the Watcher reads is kept, and the X server's notifications say when it is stale: the
 // root's PropertyNotify for _NET_ACTIVE_WINDOW and for the manager's check, a window's
 // PropertyNotify for its title and its DestroyNotify. So an idle desktop costs no request at
 // all, and with an EWMH manager the Watcher sleeps in WaitForChange until something happens.
+//
+// The X server hands a closed client's id range to the next client that connects, so a new
+// window often gets the id of one that was just destroyed. Nothing is kept for an id across its
+// window's destruction: DestroyNotify drops the kept title and records the destruction for
+// TakeDestroyed, and a title read that finds no window is not kept, so the id's next window is
+// read and selected afresh.
 class X11WindowSource : public WindowSource {
   public:
     explicit X11WindowSource(const char* display) : x_(display) {
@@ -85,7 +94,11 @@ class X11WindowSource : public WindowSource {
         if (titles_.size() >= kMaxCachedTitles) Forget();
         // Told of changes first, then read: no change can fall in between.
         Select(window, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-        auto names = x_.GetMany({{window, x_.Atom().netWmName}, {window, XCB_ATOM_WM_NAME}});
+        bool gone = false;
+        auto names =
+            x_.GetMany({{window, x_.Atom().netWmName}, {window, XCB_ATOM_WM_NAME}}, &gone);
+        // A window that no longer exists sends no DestroyNotify to forget it by.
+        if (gone) return {};
         std::string title;
         if (names[0]) {
             title = TitleToCp932(names[0]->bytes, true);
@@ -96,9 +109,18 @@ class X11WindowSource : public WindowSource {
         return title;
     }
 
+    bool TakeDestroyed(WindowId window) override {
+        if (window == 0 || !x_.Ok()) return false;
+        Process();
+        return destroyed_.erase(window) != 0;
+    }
+
     void WaitForChange(const std::vector<WindowId>& windows, int timeoutMs) override {
         if (!x_.Ok()) return;
         for (WindowId window : windows) WindowTitle(window);  // cached and watched
+        // A destruction learnt while reading is news the Watcher has not seen yet.
+        const auto destroyed = [&](WindowId w) { return destroyed_.count(w) != 0; };
+        if (std::any_of(windows.begin(), windows.end(), destroyed)) return;
         const PollDeadline deadline(timeoutMs);
         while (!Process()) {
             xcb_flush(x_.Raw());
@@ -164,12 +186,16 @@ class X11WindowSource : public WindowSource {
                 case XCB_DESTROY_NOTIFY: {
                     auto* notify = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
                     changed |= titles_.erase(notify->window) != 0;
+                    if (destroyed_.size() >= kMaxCachedTitles) destroyed_.clear();
+                    destroyed_.insert(notify->window);
                     if (notify->window == checkWindow_) {
                         ewmh_.reset();
                         checkWindow_ = XCB_NONE;
                         changed = true;
                     }
-                    if (notify->window == focus_) focus_ = XCB_NONE;
+                    // The focus window may be a child, whose destruction is not reported: any
+                    // destruction may have taken it, and its id may come back in another window.
+                    focus_ = XCB_NONE;
                     break;
                 }
                 default:
@@ -189,6 +215,7 @@ class X11WindowSource : public WindowSource {
     xcb_window_t focus_ = XCB_NONE;  // last focus window seen without a manager
     WindowId focusTop_ = 0;          // and its top-level window
     std::map<WindowId, std::string> titles_;
+    std::set<WindowId> destroyed_;  // destroyed since TakeDestroyed last asked about them
 };
 
 }  // namespace

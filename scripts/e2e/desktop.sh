@@ -12,6 +12,8 @@
 #   editor_focus                   gives the editor the keyboard focus again
 #   editor_save                    Ctrl+S to the editor; returns once the file was written
 #   editor_close                   ends the editor
+#   editor_keep <name>             remembers the editor under <name>, so that another can start
+#   editor_use <name>              makes the remembered editor the one the calls above act on
 #   desktop_stop                   ends everything started here; desktop_start installs it as
 #                                  the EXIT trap (a script with its own EXIT trap calls it there)
 #
@@ -163,7 +165,21 @@ editor_close() {
     [[ -z $DESKTOP_DIR ]] || rm -f "$DESKTOP_DIR/editor"
 }
 
+editor_keep() {
+    _editor_load
+    [[ -f $DESKTOP_DIR/editor ]] && cp "$DESKTOP_DIR/editor" "$DESKTOP_DIR/editor.$1"
+}
+
+editor_use() {
+    cp "$DESKTOP_DIR/editor.$1" "$DESKTOP_DIR/editor" || return 1
+    _editor_load
+}
+
 desktop_stop() {
+    local kept
+    for kept in "$DESKTOP_DIR"/editor.*; do
+        [[ -f $kept ]] && _desktop_kill "$(cut -d' ' -f1 "$kept")"
+    done
     editor_close
     _desktop_kill "$_DESKTOP_WM_PID"
     _DESKTOP_WM_PID=""

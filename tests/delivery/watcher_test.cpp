@@ -24,10 +24,19 @@ enum W { kNone, kOwn, kEditor, kOther, kUntitled, kLong, kNewOwn };
 const std::string kOwnTitle = "Kazelo - Ver 0.31";
 const std::string kEditorTitle = "\x83\x81\x83\x82 - editor";  // メモ - editor
 const std::string kOtherTitle = "Other";
+// A window that comes after the editor closed and gets the editor's id.
+const std::string kSuccessorTitle = "Successor";
 // 33 single bytes and then あ (82 A0): the cut at 34 bytes must drop the whole character.
 const std::string kLongTitle = std::string(33, 'x') + "\x82\xa0" + "tail";
 
-enum Event { kNothing, kCloseEditor, kUntitleEditor, kRetitleEditor, kRecreateOwn };
+enum Event {
+    kNothing,
+    kCloseEditor,
+    kUntitleEditor,
+    kRetitleEditor,
+    kRecreateOwn,
+    kReplaceEditor  // the editor closes and a new window gets its id
+};
 
 struct CycleCase {
     const char* name;
@@ -90,6 +99,11 @@ class WatcherTest : public ::testing::Test {
                 break;
             case kRetitleEditor:
                 desktop_.SetTitle(Id(kEditor), "renamed");
+                break;
+            case kReplaceEditor:
+                desktop_.CloseWindow(Id(kEditor));
+                desktop_.ReuseWindow(Id(kEditor), kSuccessorTitle);
+                desktop_.SetForeground(Id(c.front));
                 break;
             default:
                 break;
@@ -198,6 +212,25 @@ std::vector<CycleCase> StateTableCases() {
          {},
          false,
          {kUntitled}},
+        // The editor closed and its id came back in a new window: that is a new target.
+        {"successor with the target's id in front",
+         kEditor,
+         0,
+         kEditor,
+         kReplaceEditor,
+         kEditor,
+         {kSuccessorTitle},
+         false,
+         {kEditor}},
+        {"Kazelo in front, target replaced by a successor with its id",
+         kEditor,
+         0,
+         kOwn,
+         kReplaceEditor,
+         kOwn,
+         {""},
+         false,
+         {kEditor}},
         {"re-created own window replaces the old handle",
          kOwn,
          0,
@@ -222,6 +255,15 @@ std::vector<CycleCase> StateTableCases() {
          1,
          kOther,
          kCloseEditor,
+         kOwn,
+         {""},
+         true,
+         {kEditor}},
+        {"fixed target replaced by a successor with its id falls back",
+         kEditor,
+         1,
+         kEditor,
+         kReplaceEditor,
          kOwn,
          {""},
          true,

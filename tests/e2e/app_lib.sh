@@ -8,6 +8,8 @@
 #   kazelo_page <main> [<sub>]           shows a tab page and one of its sub-pages
 #   kazelo_close                         closes the window as the user does (Alt+F4 / WM_DELETE)
 #   target_editor                        makes the editor the paste target (foreground > 150 ms)
+#   kazelo_status                        prints the status line's text (UTF-8)
+#   kazelo_status_wait <text>            waits up to 5 s for the status line to contain <text>
 #   check_bytes <what> <expected> <actual>  compares two files, prints ok/FAIL, counts failures
 #   editor_bytes                         saves the editor and prints its text as Kazelo's bytes
 
@@ -41,7 +43,13 @@ kazelo_click() {
     [[ -n $line ]] || { echo "no control $name in the widget map" >&2; return 1; }
     read -r ox oy <<<"$(_kazelo_origin)"
     read -r left top width height <<<"$line"
-    xdotool mousemove --sync $((ox + left + width / 2)) $((oy + top + height / 2)) click 1
+    local x=$((ox + left + width / 2)) y=$((oy + top + height / 2))
+    # A synced move to where the pointer already is waits for a motion that never comes (15 s).
+    if [[ $(xdotool getmouselocation) == "x:$x y:$y "* ]]; then
+        xdotool click 1
+    else
+        xdotool mousemove --sync "$x" "$y" click 1
+    fi
     # A delivery takes 100 ms of key pause; give the editor time to handle Ctrl+V.
     sleep 0.4
 }
@@ -59,6 +67,21 @@ kazelo_close() {
         sleep 0.1
     done
     wait "$KAZELO_PID" 2>/dev/null
+}
+
+kazelo_status() {
+    local hex
+    hex=$(awk '$1 == "#text" && $2 == "StatusBar1Panel" {print $3; exit}' "$KAZELO_DIR/widget-map")
+    printf '%s' "$hex" | xxd -r -p
+}
+
+kazelo_status_wait() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        [[ $(kazelo_status) == *"$1"* ]] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 target_editor() {

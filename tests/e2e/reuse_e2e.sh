@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Windows closed and opened, as in everyday use: the target editor closes and the next editor
+# comes to the front. The X server hands a closed client's id range to the next client, so the
+# new editor's window usually gets the very id the closed one had; Kazelo must take it as the new
+# window it is (status line, target) and insert into it.
+#   reuse: close the target, start a new editor at once (its id must equal the old one's, else
+#          the cycle is reported as not arranged), wait for its title in the status line, click.
+#   other: two editors open, the target closes, the other one is focused (by the window manager,
+#          or by hand without one), a click inserts there.
+# Usage: reuse_e2e.sh <kazelo> <openbox|fluxbox|icewm|none> <featherpad|mousepad> [cycles]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+exe=$(realpath "$1")
+wm=$2
+export EDITOR_KIND=$3
+cycles=${4:-5}
+source "$root/scripts/e2e/desktop.sh"
+source "$here/app_lib.sh"
+
+desktop_start --wm "$wm" || exit 1
+# Files right in DESKTOP_DIR: FeatherPad's title is the file's path, and their names must differ
+# within the 34 bytes that the status line shows.
+work=$DESKTOP_DIR
+mkdir -p "$work/kazelo"
+printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
+
+# An editor on <file>, left of Kazelo, the target once it has been in front.
+open_editor() {  # <file>
+    editor_start "$1" >/dev/null || return 1
+    xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
+    editor_focus
+}
+
+# One click on the first pictogram (晴れ, F8 9F) must land in the editor in front, and only there.
+click_lands() {  # <what>
+    local what=$1
+    # The status line holds the title's first 34 bytes (ASCII here: short file names).
+    local title
+    title=$(xdotool getwindowname "$EDITOR_WINDOW" | head -c 34)
+    if ! kazelo_status_wait "$title"; then
+        echo "FAIL $what: status line shows '$(kazelo_status)', not the new editor"
+        failures=$((failures + 1))
+        return 1
+    fi
+    kazelo_click BitBtn1
+    editor_bytes >"$DESKTOP_DIR/actual"
+    printf '\xf8\x9f' >"$DESKTOP_DIR/expected"
+    check_bytes "$what" "$DESKTOP_DIR/expected" "$DESKTOP_DIR/actual"
+}
+
+open_editor "$work/f.txt" || exit 1
+kazelo_start "$exe" "$work/kazelo" || exit 1
+target_editor
+click_lands "the first editor receives" || exit 1
+
+arranged=0
+landed=0
+for ((i = 1; i <= cycles; i++)); do
+    old=$EDITOR_WINDOW
+    editor_close
+    open_editor "$work/r$i.txt" || exit 1
+    if [[ $EDITOR_WINDOW != "$old" ]]; then
+        echo "note cycle $i: the new editor got id $EDITOR_WINDOW, not $old (reuse not arranged)"
+    else
+        arranged=$((arranged + 1))
+    fi
+    before=$failures
+    click_lands "cycle $i: a new editor with id $EDITOR_WINDOW (closed: $old) receives"
+    [[ $failures -ne $before ]] || landed=$((landed + 1))
+done
+echo "reuse: $landed of $cycles clicks landed; $arranged of $cycles new editors reused the id"
+if [[ $arranged -eq 0 ]]; then
+    echo "FAIL no new editor reused a closed editor's id: the case was not arranged"
+    failures=$((failures + 1))
+fi
+
+# Two editors open; the target closes and the other is focused.
+editor_keep second
+open_editor "$work/a.txt" || exit 1
+editor_keep a
+open_editor "$work/b.txt" || exit 1
+target_editor
+kazelo_status_wait b.txt || echo "note: status line shows '$(kazelo_status)'"
+editor_close
+editor_use a
+# A window manager gives the focus to the remaining window; without one it goes nowhere.
+[[ $wm != none ]] || editor_focus
+click_lands "the target closed, the other editor in front receives"
+
+echo "$failures failure(s)"
+[[ $failures -eq 0 ]]
