@@ -76,6 +76,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     // PasteReport (GUI thread, after a delivery).
     void ShowError(const std::string& utf8) override;
     void ShowNote(const std::string& utf8) override;
+    void ClearNote() override;
     // True while a click's delivery runs or waits.
     bool Delivering() const { return frame_ && frame_->Busy(); }
 
@@ -153,6 +154,8 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     bool placed_ = false;
     QPoint place_;  // left and top as last set from the settings
     bool shownOnce_ = false;
+    QString targetStatus_;  // the Watcher's last status text, which a delivery's note covers
+    bool noteShown_ = false;
 };
 
 }  // namespace kazelo

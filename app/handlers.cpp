@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
+#include <utility>
 
 #include "app/KazeloUnit1.h"
 #include "app/controls.h"
@@ -35,6 +36,12 @@ void TForm1::ShowError(const std::string& utf8) {
 
 void TForm1::ShowNote(const std::string& utf8) {
     StatusPanel->setText(QString::fromStdString(utf8));
+    noteShown_ = true;
+}
+
+void TForm1::ClearNote() {
+    if (!std::exchange(noteShown_, false)) return;
+    StatusPanel->setText(targetStatus_);
 }
 
 void TForm1::OnClickEmoji(QObject* sender) {

@@ -128,7 +128,10 @@ void TForm1::PostStatusText(const std::string& cp932) {
     QMetaObject::invokeMethod(
         this,
         [this, text] {
-            if (!destroying_.load()) StatusPanel->setText(text);
+            if (destroying_.load()) return;
+            targetStatus_ = text;
+            noteShown_ = false;
+            StatusPanel->setText(text);
         },
         Qt::QueuedConnection);
 }

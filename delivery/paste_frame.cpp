@@ -199,7 +199,11 @@ void PasteFrame::Finish(std::string error, std::string note) {
         if (alive.expired()) return;
         reporting_ = false;
     }
-    if (!note.empty()) report_.ShowNote(note);
+    if (note.empty()) {
+        report_.ClearNote();
+    } else {
+        report_.ShowNote(note);
+    }
     if (!queue_.empty()) Step(0, [this] { StartNext(); });
 }
 

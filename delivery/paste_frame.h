@@ -32,6 +32,9 @@ class PasteReport {
     virtual void ShowError(const std::string& utf8) = 0;  // the error box
     // The target did not take the focus, so no key was sent (UTF-8, for the status line).
     virtual void ShowNote(const std::string& utf8) = 0;
+    // A delivery ended without a note: a note an earlier one left no longer holds, and the
+    // status line shows the target again.
+    virtual void ClearNote() {}
 };
 
 // Timing of one delivery, in milliseconds.

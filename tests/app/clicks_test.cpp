@@ -191,6 +191,17 @@ TEST_F(ClickTest, StatusLineShowsTheTargetTitle) {
     }
     EXPECT_EQ(form_->StatusText(), QStringLiteral("メモ帳 - a.txt"));
     EXPECT_EQ(TargetWindow.load(), editor);
+
+    // A delivery that cannot reach the target says so in the status line; the next one that
+    // works shows the target again, with no change of target in between.
+    desktop_.SetForeground(form_->OwnWindow());  // as the click on Kazelo does
+    desktop_.SetActivationDelay(editor, -1);
+    Click("BitBtn1");
+    EXPECT_EQ(form_->StatusText(), QString::fromUtf8(kNoFocusNote));
+    desktop_.SetActivationDelay(editor, 0);
+    Click("BitBtn1");
+    EXPECT_EQ(form_->StatusText(), QStringLiteral("メモ帳 - a.txt"));
+    EXPECT_EQ(desktop_.Pasted(editor), std::vector<std::string>{Bytes({0xF8, 0x9F})});
 }
 
 TEST_F(ClickTest, PreviewsFollowTheUsersChoice) {
