@@ -175,9 +175,12 @@ void PasteFrame::ReleaseKeys() {
 }
 
 // The clipboard keeps this text until the target has read it, or until the bound: only then may
-// the next click replace it, or Kazelo end. Nobody reads a paste into Kazelo's own window.
+// the next click replace it, or Kazelo end. Nobody reads a paste into Kazelo's own window, and
+// a click that had no other window to go to would otherwise say nothing at all.
 void PasteFrame::WaitForFetch() {
-    if (run_->target == run_->own || clipboard_.Fetches() > run_->fetchesBefore) {
+    if (run_->target == run_->own) {
+        Finish({}, kNoTargetNote);
+    } else if (clipboard_.Fetches() > run_->fetchesBefore) {
         Finish({}, {});
     } else if (timers_.NowMs() >= run_->deadline) {
         // Not read, and no longer ours: the target pasted another program's text.

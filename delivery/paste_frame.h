@@ -49,6 +49,9 @@ struct PasteTiming {
 
 // Status-line note when the target never took the focus.
 inline constexpr char kNoFocusNote[] = "貼り付け先に切り替えられません";
+// Status-line note after a click with no target (no titled window has been in front since the
+// last one closed): the keys went to Kazelo's own window, the text is on the clipboard.
+inline constexpr char kNoTargetNote[] = "貼り付け先のウィンドウがありません";
 
 class PasteFrame {
   public:

@@ -224,6 +224,21 @@ TEST_F(PasteFrameTest, StolenClipboardIsAnError) {
     EXPECT_FALSE(watcher_->Suspended());
 }
 
+// With no target (the editor closed, nothing titled in front since) the keys go to Kazelo's own
+// window, as they always did, and the status line says that the click went nowhere; the text is
+// left on the clipboard.
+TEST_F(PasteFrameTest, AClickWithoutATargetSaysSo) {
+    desktop_.CloseWindow(editor_);
+    pacer_.RunCycle();
+    ASSERT_EQ(TargetWindow.load(), own_);
+    Click("x");
+    desktop_.RunTimers(3000);
+    EXPECT_EQ(desktop_.Pasted(own_), std::vector<std::string>{"x"});
+    EXPECT_EQ(report_.notes, std::vector<std::string>{kNoTargetNote});
+    EXPECT_EQ(desktop_.ClipboardBytes(), "x");
+    EXPECT_FALSE(watcher_->Suspended());
+}
+
 // While a delivery runs, the foreground changes and the Watcher's sleeps go by, but it takes no
 // step until the delivery has ended, and the activation uses the target from before.
 TEST_F(PasteFrameTest, WatcherStandsStillDuringTheDelivery) {
