@@ -148,6 +148,32 @@ for name in ${CASES:-folder fifo readonly_file readonly_folders link_to_roots_fi
     fi
 done
 
+# A user starts Kazelo many times on one display: the box must show on every run, also when the
+# window manager closes the window (wmctrl: _NET_CLOSE_WINDOW, as the frame's close button).
+dir="$work/runs"
+mkdir -p "$dir"
+chmod 1777 "$dir"
+case_readonly_file
+shown=""
+for run in 1 2 3 4; do
+    start "$dir" user || { shown+=" start-failed"; break; }
+    wmctrl -i -c "$WINDOW"
+    find_box
+    if [[ -n $box ]]; then
+        timeout 10 xdotool windowactivate --sync "$box" key Return
+        ended
+        shown+=" box-$STATUS"
+    else
+        ended
+        shown+=" nobox-$STATUS"
+    fi
+done
+if [[ $shown == " box-1 box-1 box-1 box-1" ]]; then
+    ok "refused write, four runs in a row on one display: the box every time, status 1"
+else
+    fail "refused write, four runs in a row on one display: got$shown"
+fi
+
 # The program's folder is read-only (as for an installed package): the settings go to the
 # user's folder, quietly, and come back from there.
 dir="$work/installed"
