@@ -6,14 +6,14 @@
 #include <unistd.h>
 #endif
 
-#include "app/null_backend.h"
+#include "delivery/null/null_backend.h"
 #ifdef _WIN32
-#include "delivery/win32_backend.h"
+#include "delivery/win32/win32_backend.h"
 #else
 #include "delivery/wayland/session.h"
-#include "delivery/wayland_backend.h"
-#include "delivery/x11_backend.h"
-#include "delivery/xwayland_backend.h"
+#include "delivery/wayland/wayland_backend.h"
+#include "delivery/x11/x11_backend.h"
+#include "delivery/xwayland/xwayland_backend.h"
 #endif
 
 namespace kazelo {

@@ -6,9 +6,6 @@
 
 namespace kazelo {
 
-std::uint32_t OwnThreadId = 0;
-std::uint32_t TargetThreadId = 0;
-
 namespace {
 constexpr char kClipboardError[] = "クリップボードを開くことができません";
 }  // namespace

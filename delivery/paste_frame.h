@@ -13,17 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "platform.h"
-#include "watcher.h"
+#include "delivery/platform.h"
+#include "delivery/watcher.h"
 
 namespace kazelo {
-
-// The two parties of the last delivery, written by ActivateTarget and read by ReleaseTarget,
-// 0 at start; GUI thread only. On Windows the threads of Kazelo's window and of the target, whose
-// input is attached for the delivery; on X11 the windows' process ids (_NET_WM_PID, 0 when
-// unknown), since there is no thread input to attach there.
-extern std::uint32_t OwnThreadId;
-extern std::uint32_t TargetThreadId;
 
 // What a delivery tells the user. Both run on the GUI thread after the delivery has ended.
 class PasteReport {

@@ -1,6 +1,10 @@
 #pragma once
-// The window-system services that delivery and watching need. Backends: X11 (xcb), Win32, and
-// a recording fake for tests.
+// The window-system services that delivery and watching need, as four interfaces: WindowSource
+// (the Watcher's view of the desktop), InputTarget (activation and keys), ClipboardWriter and
+// Scheduler (the paste frame's timers), gathered by a DeliveryBackend. Each backend lives in a
+// folder of its own with its Qt glue: x11/ (xcb), xwayland/ (X11 inside a Wayland session),
+// wayland/ (wlroots' and KWin's protocols), win32/, null/ (delivers nowhere: offscreen), and
+// fake/ (the recording desktop of the tests).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,7 +13,9 @@
 
 namespace kazelo {
 
-// An X11 window id, or an HWND on Windows. 0 means "no window".
+// An X11 window id, an HWND on Windows, or on Wayland an id Kazelo hands each toplevel (never
+// reused; Kazelo's own windows all share one). 0 means "no window". X11 ids and HWNDs can come
+// back for a new window once theirs is destroyed: see WindowSource::TakeDestroyed.
 using WindowId = std::uint32_t;
 
 enum class Key { Control, V };

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform.h"
+#include "delivery/platform.h"
 
 namespace kazelo {
 

@@ -1,13 +1,12 @@
 #pragma once
-// The window calls of Windows behind Kazelo's platform interfaces. The clipboard is written
-// through Qt on Windows as well (see qt/qt_clipboard.h).
+// The delivery backend of a Kazelo running on Windows: Win32 window sources and input, and
+// the clipboard through Qt. Call on the GUI thread once the QGuiApplication exists.
 #include <memory>
 
 #include "delivery/platform.h"
 
-namespace kazelo::win32 {
+namespace kazelo {
 
-std::unique_ptr<WindowSource> NewWindowSource();
-std::unique_ptr<InputTarget> NewInputTarget();
+std::unique_ptr<DeliveryBackend> MakeWin32Backend();
 
-}  // namespace kazelo::win32
+}  // namespace kazelo

@@ -38,8 +38,6 @@ XConnection::XConnection(const char* display) {
         {"_NET_SUPPORTED", &atoms_.netSupported},
         {"_NET_ACTIVE_WINDOW", &atoms_.netActiveWindow},
         {"_NET_WM_NAME", &atoms_.netWmName},
-        {"_NET_WM_PID", &atoms_.netWmPid},
-        {"UTF8_STRING", &atoms_.utf8String},
         {"WM_STATE", &atoms_.wmState},
     };
     std::vector<xcb_intern_atom_cookie_t> cookies;

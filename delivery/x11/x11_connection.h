@@ -15,8 +15,6 @@ struct Atoms {
     xcb_atom_t netSupported = XCB_NONE;
     xcb_atom_t netActiveWindow = XCB_NONE;
     xcb_atom_t netWmName = XCB_NONE;
-    xcb_atom_t netWmPid = XCB_NONE;
-    xcb_atom_t utf8String = XCB_NONE;
     xcb_atom_t wmState = XCB_NONE;
 };
 

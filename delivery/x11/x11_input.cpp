@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "delivery/paste_frame.h"
 #include "x11_connection.h"
 #include "x11_keys.h"
 
@@ -44,11 +43,7 @@ class X11Input : public InputTarget {
         if (xkb_ != nullptr) xkb_context_unref(xkb_);
     }
 
-    // There is no thread input to attach on X11. OwnThreadId and TargetThreadId record the
-    // process ids of the two windows instead (_NET_WM_PID, 0 when a window does not name one),
-    // so that they name the two parties of the last delivery as on Windows.
-    //
-    // Then: ask the window manager to activate the target (a pager's request, which managers
+    // There is no thread input to attach on X11: ask the window manager to activate the target (a pager's request, which managers
     // grant without focus-stealing checks), raise it and give it the focus ourselves, so that
     // the keys that follow on this connection reach it also without a window manager.
     void ActivateTarget(WindowId target, WindowId own) override {
@@ -56,8 +51,6 @@ class X11Input : public InputTarget {
         // request must reach the manager before ours, or it would pull the focus back from the
         // target after ours (seen with fluxbox).
         if (syncToolkit_) syncToolkit_();
-        OwnThreadId = x_.GetCard32(own, x_.Atom().netWmPid).value_or(0);
-        TargetThreadId = x_.GetCard32(target, x_.Atom().netWmPid).value_or(0);
         keys_ = LookUpKeys();
         if (!x_.Ok() || target == 0) return;
         const xcb_timestamp_t now = ServerTime();
@@ -95,7 +88,6 @@ class X11Input : public InputTarget {
         if (focus == nullptr) return false;
         const xcb_window_t focused = focus->focus;
         std::free(focus);
-        if (FILE* f = std::fopen("/tmp/kz-trace.log", "a")) { std::fprintf(f, "  focus %x top %x active %x client %x\n", focused, x_.TopLevel(focused), active ? *active : 0xffffffffu, client); std::fclose(f); }
         if (active && *active != client) return false;
         if (focused == XCB_NONE || focused == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
         return focused == client || x_.TopLevel(focused) == client;

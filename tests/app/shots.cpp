@@ -6,7 +6,7 @@
 
 #include "app/KazeloUnit1.h"
 #include "app/controls.h"
-#include "delivery/fake_desktop.h"
+#include "delivery/fake/fake_desktop.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

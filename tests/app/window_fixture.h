@@ -17,7 +17,7 @@
 #include "app/KazeloUnit1.h"
 #include "app/controls.h"
 #include "app/error_box.h"
-#include "delivery/fake_desktop.h"
+#include "delivery/fake/fake_desktop.h"
 #include "delivery/watcher.h"
 
 namespace kazelo {

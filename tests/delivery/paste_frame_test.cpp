@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "delivery/fake_desktop.h"
+#include "delivery/fake/fake_desktop.h"
 #include "watcher_harness.h"
 
 namespace kazelo {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "delivery/fake_desktop.h"
+#include "delivery/fake/fake_desktop.h"
 #include "watcher_harness.h"
 
 namespace kazelo {

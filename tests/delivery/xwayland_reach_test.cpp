@@ -1,13 +1,13 @@
 // Kazelo on X11 inside a Wayland session: a foreground window that X11 cannot name (a Wayland
 // window) shows as a stand-in target whose title says so; a click then types nowhere and ends
 // with the note, and the next X11 window in front is followed again.
-#include "delivery/xwayland_reach.h"
+#include "delivery/xwayland/xwayland_reach.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "delivery/fake_desktop.h"
+#include "delivery/fake/fake_desktop.h"
 #include "delivery/paste_frame.h"
 #include "texts/cp932.h"
 #include "watcher_harness.h"

@@ -31,7 +31,7 @@
 #include "delivery/paste_frame.h"
 #include "delivery/watcher.h"
 #include "delivery/x11/x11_window_source.h"
-#include "delivery/x11_backend.h"
+#include "delivery/x11/x11_backend.h"
 #include "texts/kazelo_error.h"
 
 namespace kazelo {

@@ -2,8 +2,7 @@
 // A simulated desktop for tests: windows with CP932 titles, a foreground window, a clipboard that
 // can be held busy or taken by another program, targets that read the clipboard on Ctrl+V (or
 // later, when stopped), a virtual clock for the paste frame's timers, and a log of every call
-// made through it, in order and with the time.
-#include <chrono>
+// made through it, in order.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -14,14 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "delivery/platform.h"
 
 namespace kazelo {
 
 class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
   public:
     struct Call {
-        std::chrono::steady_clock::time_point at;
         std::string what;
     };
 
@@ -55,7 +53,6 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     bool WaitUntilWatcherIdle();
     // Runs the paste frame's timers until `ms` of virtual time have passed.
     void RunTimers(int ms);
-    std::int64_t VirtualNow() const;
     std::vector<Call> Log() const;       // every call, in order, with time
     void ClearLog();
     // Log entry texts: "foreground" , "title <id>", "activate <target> <own>",

@@ -1,4 +1,4 @@
-#include "delivery/wayland_backend.h"
+#include "delivery/wayland/wayland_backend.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,7 +8,7 @@
 #include <atomic>
 
 #include "delivery/wayland/session.h"
-#include "qt_backend.h"
+#include "delivery/qt/qt_backend.h"
 
 namespace kazelo {
 

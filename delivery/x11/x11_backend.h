@@ -4,7 +4,7 @@
 // exists.
 #include <memory>
 
-#include "platform.h"
+#include "delivery/platform.h"
 
 namespace kazelo {
 

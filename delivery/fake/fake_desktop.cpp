@@ -1,6 +1,7 @@
 #include "fake_desktop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -233,7 +234,7 @@ bool FakeDesktop::WaitUntilWatcherIdle() {
 }
 
 void FakeDesktop::Record(std::string what) {
-    log_.push_back({std::chrono::steady_clock::now(), std::move(what)});
+    log_.push_back({std::move(what)});
 }
 
 WindowId FakeDesktop::AddWindow(std::string titleCp932) {
@@ -324,10 +325,6 @@ std::vector<std::string> FakeDesktop::Pasted(WindowId window) const {
 
 void FakeDesktop::RunTimers(int ms) {
     timers_->Run(ms);
-}
-
-std::int64_t FakeDesktop::VirtualNow() const {
-    return timers_->NowMs();
 }
 
 std::string FakeDesktop::ClipboardBytes() const {

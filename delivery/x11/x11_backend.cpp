@@ -1,4 +1,4 @@
-#include "delivery/x11_backend.h"
+#include "delivery/x11/x11_backend.h"
 
 #include <QGuiApplication>
 #include <xcb/xcb.h>
@@ -7,7 +7,7 @@
 
 #include "delivery/x11/x11_input.h"
 #include "delivery/x11/x11_window_source.h"
-#include "qt_backend.h"
+#include "delivery/qt/qt_backend.h"
 
 namespace kazelo {
 

@@ -7,7 +7,7 @@
 // nullptr when the compositor does not offer what Kazelo needs.
 #include <memory>
 
-#include "platform.h"
+#include "delivery/platform.h"
 
 namespace kazelo {
 

@@ -1,7 +1,7 @@
-#include "delivery/xwayland_backend.h"
+#include "delivery/xwayland/xwayland_backend.h"
 
-#include "delivery/x11_backend.h"
-#include "delivery/xwayland_reach.h"
+#include "delivery/x11/x11_backend.h"
+#include "delivery/xwayland/xwayland_reach.h"
 
 namespace kazelo {
 

@@ -4,7 +4,7 @@
 // xwayland_reach.h). Call on the GUI thread once the QGuiApplication exists.
 #include <memory>
 
-#include "platform.h"
+#include "delivery/platform.h"
 
 namespace kazelo {
 

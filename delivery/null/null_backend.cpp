@@ -1,4 +1,4 @@
-#include "app/null_backend.h"
+#include "delivery/null/null_backend.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 // frame's note.
 #include <memory>
 
-#include "platform.h"
+#include "delivery/platform.h"
 
 namespace kazelo {
 
