@@ -85,6 +85,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     void ApplyTop(int top) override;
     void ApplyHeight(int height) override;
     void ApplyPlacedAt(bool placed) override;
+    int PageCount(int control) const override;
     void ApplyPage(int control, int index) override;
     void ApplyShiftJis(bool checked) override;
     void ApplyTagDoc(bool ticked) override;

@@ -166,6 +166,10 @@ void TForm1::ApplyPlacedAt(bool placed) {
 
 // ReadSettings has checked the index against the control's pages (and raised the list-index
 // error for one outside them).
+int TForm1::PageCount(int control) const {
+    return PageControls[control]->count();
+}
+
 void TForm1::ApplyPage(int control, int index) {
     PageControls[control]->setCurrentIndex(index);
 }

@@ -6,10 +6,6 @@
 
 namespace kazelo {
 
-namespace {
-constexpr char kClipboardError[] = "クリップボードを開くことができません";
-}  // namespace
-
 // The delivery in progress.
 struct PasteFrame::Run {
     std::string text;

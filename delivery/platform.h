@@ -5,6 +5,7 @@
 // folder of its own with its Qt glue: x11/ (xcb), xwayland/ (X11 inside a Wayland session),
 // wayland/ (wlroots' and KWin's protocols), win32/, null/ (delivers nowhere: offscreen), and
 // fake/ (the recording desktop of the tests).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,14 @@ namespace kazelo {
 using WindowId = std::uint32_t;
 
 enum class Key { Control, V };
+
+// The longest window title a WindowSource hands out, in CP932 bytes: what a 35-byte buffer with
+// its zero byte holds.
+inline constexpr std::size_t kTitleBytes = 34;
+
+// The message of the KazeloError that ClipboardWriter::SetText throws, and that a delivery
+// reports when another program took the clipboard before the target read it.
+inline constexpr char kClipboardError[] = "クリップボードを開くことができません";
 
 // Read-only view of the desktop, used by the Watcher on its own thread (one instance each).
 class WindowSource {
@@ -76,7 +85,7 @@ public:
 class ClipboardWriter {
 public:
     virtual ~ClipboardWriter() = default;
-    // Throws KazeloError("クリップボードを開くことができません") when the clipboard cannot be taken.
+    // Throws KazeloError(kClipboardError) when the clipboard cannot be taken.
     virtual void SetText(const std::string& cp932) = 0;
     // True while Kazelo still owns the clipboard with the text it set last.
     virtual bool Owned() = 0;

@@ -5,6 +5,7 @@
 #include "settings/profile_file.h"
 #include "settings/profile_integer.h"
 #include "settings/profile_text.h"
+#include "texts/colors.h"
 #include "texts/kazelo_error.h"
 
 namespace kazelo {
@@ -26,9 +27,6 @@ constexpr Key kTagDoc{"TAGDOC", "set", 1};
 constexpr Key kColors[3] = {{"HTML", "bgcolor", 15}, {"HTML", "text", 0}, {"HTML", "link", 9}};
 constexpr Key kEasyFocus{"EFOCUS", "set", 0};
 
-// Pages of PageControl1 to PageControl4.
-constexpr int kPageCount[4] = {3, 2, 3, 3};
-constexpr int kColorCount = 16;
 
 int Read(const ProfileText& file, const Key& key) {
     const auto value = file.Get(key.section, key.key);
@@ -53,7 +51,7 @@ void ReadSettings(const std::string& path, SettingsSink& sink) {
     sink.ApplyPlacedAt(left != -1 && top != -1);
     for (int control = 0; control < 4; ++control) {
         const int index = Read(file, kPages[control]);
-        if (index < 0 || index >= kPageCount[control]) {
+        if (index < 0 || index >= sink.PageCount(control)) {
             throw KazeloError("リストのインデックスが範囲を超えています (" + std::to_string(index) +
                               ")");
         }

@@ -35,6 +35,8 @@ class SettingsSink {
     virtual void ApplyHeight(int height) = 0;  // the window clamps to 360-460
     // False when left or top is -1: the window stays centred when first shown.
     virtual void ApplyPlacedAt(bool placed) = 0;
+    // How many pages PageControl1-4 (control 0-3) have: a saved index beyond them is an error.
+    virtual int PageCount(int control) const = 0;
     virtual void ApplyPage(int control, int index) = 0;  // control 0-3 = PageControl1-4
     virtual void ApplyShiftJis(bool checked) = 0;        // false selects RButtonMtab1b
     virtual void ApplyTagDoc(bool ticked) = 0;

@@ -12,9 +12,6 @@ namespace kazelo {
 
 namespace {
 
-// The longest title a window source hands out, in bytes.
-constexpr std::size_t kTitleBytes = 34;
-
 std::string Hex(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
@@ -139,7 +136,7 @@ class FakeDesktop::FakeClipboard : public ClipboardWriter {
         std::lock_guard lock(desktop_.mutex_);
         if (desktop_.clipboardBusy_) {
             desktop_.Record("clipboard busy");
-            throw KazeloError("クリップボードを開くことができません");
+            throw KazeloError(kClipboardError);
         }
         desktop_.Record("clipboard " + Hex(cp932));
         desktop_.clipboard_ = cp932;

@@ -51,7 +51,7 @@ class QtClipboardWriter : public ClipboardWriter {
         clipboard->setMimeData(data, QClipboard::Clipboard);  // Qt owns `data` from here
         // Qt keeps the data only when it became the clipboard's owner.
         if (!clipboard->ownsClipboard()) {
-            throw KazeloError("クリップボードを開くことができません");
+            throw KazeloError(kClipboardError);
         }
         data_ = data;
     }

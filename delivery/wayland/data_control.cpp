@@ -17,8 +17,6 @@ namespace kazelo::wayland {
 
 namespace {
 
-constexpr char kClipboardError[] = "クリップボードを開くことができません";
-
 class DataControlClipboard : public ClipboardWriter {
   public:
     DataControlClipboard(Desktop& desktop, zwlr_data_control_manager_v1* manager)

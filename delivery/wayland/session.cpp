@@ -17,9 +17,6 @@ namespace kazelo::wayland {
 
 namespace {
 
-// The longest title handed out, in bytes: what a 35-byte buffer with its zero byte holds.
-constexpr std::size_t kTitleBytes = 34;
-
 // The compositor tells of every change: the Watcher sleeps until one comes (or Wake).
 class Source : public WindowSource {
   public:

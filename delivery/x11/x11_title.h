@@ -3,10 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace kazelo::x11 {
+#include "delivery/platform.h"
 
-// The longest title handed out, in bytes: what a 35-byte buffer with its zero byte holds.
-constexpr std::size_t kTitleBytes = 34;
+namespace kazelo::x11 {
 
 // `bytes` is _NET_WM_NAME (UTF-8) when `utf8`, else WM_NAME, read as Latin-1 (also when it is
 // COMPOUND_TEXT: its ASCII part reads right, which covers the usual titles). The result is

@@ -25,9 +25,13 @@ using test::RunningAsRoot;
 using test::TempFolder;
 using test::WriteBytes;
 
+// The window's page controls: PageControl1 to PageControl4.
+constexpr int kWindowPages[4] = {3, 2, 3, 3};
+
 // Records every call as "name=value", space-separated, in the order of the calls.
 class RecordingSink : public SettingsSink {
   public:
+    int PageCount(int control) const override { return kWindowPages[control]; }
     void ApplyLeft(int v) override { Add("left", v); }
     void ApplyTop(int v) override { Add("top", v); }
     void ApplyHeight(int v) override { Add("height", v); }
@@ -51,6 +55,7 @@ class RecordingSink : public SettingsSink {
 // Turns what a read applied back into the values written at exit, as the window would.
 class StateSink : public SettingsSink {
   public:
+    int PageCount(int control) const override { return kWindowPages[control]; }
     void ApplyLeft(int v) override { state.left = v; }
     void ApplyTop(int v) override { state.top = v; }
     void ApplyHeight(int v) override { state.height = v; }
