@@ -1,6 +1,5 @@
 #include "app/close_requests.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -12,7 +11,6 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <csignal>
@@ -36,32 +34,12 @@ extern "C" void OnCloseSignal(int) {
     errno = saved;
 }
 
-// X11: a DestroyNotify of the window itself means another client destroyed it.
-class WindowDestroyedFilter : public QAbstractNativeEventFilter {
-  public:
-    WindowDestroyedFilter(TForm1& form, std::function<void()> onDestroyed)
-        : form_(form), onDestroyed_(std::move(onDestroyed)) {}
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) return false;
-        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-        if (destroyed->window == form_.internalWinId() && !form_.Ending()) onDestroyed_();
-        return false;
-    }
-
-  private:
-    TForm1& form_;
-    std::function<void()> onDestroyed_;
-};
-
 }  // namespace
 
 struct CloseRequests::Platform {
     int pipe[2] = {-1, -1};
     struct sigaction saved[std::size(kCloseSignals)] = {};
     std::unique_ptr<QSocketNotifier> notifier;
-    std::unique_ptr<WindowDestroyedFilter> destroyed;
 
     ~Platform() {
         for (std::size_t i = 0; i < std::size(kCloseSignals); ++i) {
@@ -78,7 +56,8 @@ struct CloseRequests::Platform {
 struct CloseRequests::Platform {};
 #endif
 
-CloseRequests::CloseRequests(TForm1& form) : form_(form), platform_(std::make_unique<Platform>()) {
+CloseRequests::CloseRequests(TForm1& form, DeliveryBackend& backend)
+    : form_(form), backend_(backend), platform_(std::make_unique<Platform>()) {
 #ifndef _WIN32
     Platform& p = *platform_;
     if (::pipe2(p.pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -98,12 +77,15 @@ CloseRequests::CloseRequests(TForm1& form) : form_(form), platform_(std::make_un
             ::sigaction(kCloseSignals[i], &action, &p.saved[i]);
         }
     }
-    // Queued: the destroyed window is closed from the event loop, not from inside the filter.
-    p.destroyed = std::make_unique<WindowDestroyedFilter>(form, [this] {
-        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
-    });
-    QCoreApplication::instance()->installNativeEventFilter(p.destroyed.get());
 #endif
+    // Queued: the destroyed window is closed from the event loop, not from inside the window
+    // system's event handling. Kazelo's own destruction at exit is not a request.
+    backend.WatchOwnWindow([&form] { return static_cast<WindowId>(form.internalWinId()); },
+                           [this] {
+                               if (form_.Ending()) return;
+                               QMetaObject::invokeMethod(
+                                   this, [this] { Close(); }, Qt::QueuedConnection);
+                           });
     QCoreApplication::instance()->installEventFilter(this);
 
     // Asked to save before the session ends: write the settings now, the program goes on (the
@@ -127,11 +109,7 @@ CloseRequests::CloseRequests(TForm1& form) : form_(form), platform_(std::make_un
 }
 
 CloseRequests::~CloseRequests() {
-#ifndef _WIN32
-    if (platform_->destroyed) {
-        QCoreApplication::instance()->removeNativeEventFilter(platform_->destroyed.get());
-    }
-#endif
+    backend_.WatchOwnWindow({}, {});
 }
 
 // A quit request (QCoreApplication::quit, a session manager's "die") becomes a close, so that

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <memory>
 
+#include "delivery/platform.h"
+
 namespace kazelo {
 
 class TForm1;
@@ -14,8 +16,9 @@ class TForm1;
 class CloseRequests : public QObject {
     Q_OBJECT
   public:
-    // Installs the signal handlers and filters for form; they stay until this is destroyed.
-    explicit CloseRequests(TForm1& form);
+    // Installs the signal handlers and filters for form, and asks the backend to report the
+    // window's destruction by another program; they stay until this is destroyed.
+    CloseRequests(TForm1& form, DeliveryBackend& backend);
     ~CloseRequests() override;
 
   protected:
@@ -26,6 +29,7 @@ class CloseRequests : public QObject {
     void Close();
 
     TForm1& form_;
+    DeliveryBackend& backend_;
     struct Platform;
     std::unique_ptr<Platform> platform_;
 };

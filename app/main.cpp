@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         kazelo::TForm1 form(*backend, kazelo::SettingsFileFor(executable.toStdString()));
         QObject::connect(&form, &kazelo::TForm1::Ended, &app,
                          [](int code) { QCoreApplication::exit(code); });
-        kazelo::CloseRequests closeRequests(form);
+        kazelo::CloseRequests closeRequests(form, *backend);
         form.Create();
         // A close during FormCreat's error box has ended Kazelo before its loop could run.
         if (!form.Ending()) {

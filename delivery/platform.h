@@ -112,6 +112,14 @@ public:
     virtual InputTarget& Input() = 0;
     virtual ClipboardWriter& Clipboard() = 0;
     virtual Scheduler& Timers() = 0;
+    // From now on, calls `destroyed` on the GUI thread when Kazelo's window (`own` names it at
+    // that moment) is destroyed by the window system, e.g. by another program (X11 lets any
+    // client destroy any window). Where that cannot happen, nothing is ever called. Empty
+    // functions end the watch.
+    virtual void WatchOwnWindow(std::function<WindowId()> own, std::function<void()> destroyed) {
+        (void)own;
+        (void)destroyed;
+    }
 };
 
 }  // namespace kazelo

@@ -60,6 +60,9 @@ class ReachBackend : public DeliveryBackend {
     InputTarget& Input() override { return input_; }
     ClipboardWriter& Clipboard() override { return x11_->Clipboard(); }
     Scheduler& Timers() override { return x11_->Timers(); }
+    void WatchOwnWindow(std::function<WindowId()> own, std::function<void()> destroyed) override {
+        x11_->WatchOwnWindow(std::move(own), std::move(destroyed));
+    }
 
   private:
     std::unique_ptr<DeliveryBackend> x11_;
