@@ -33,13 +33,20 @@ open_editor() {  # <file>
 }
 
 # One click on the first pictogram (晴れ, F8 9F) must land in the editor in front, and only there.
-click_lands() {  # <what>
-    local what=$1
-    # The status line holds the title's first 34 bytes (ASCII here: short file names).
-    local title
-    title=$(xdotool getwindowname "$EDITOR_WINDOW" | head -c 34)
-    if ! kazelo_status_wait "$title"; then
-        echo "FAIL $what: status line shows '$(kazelo_status)', not the new editor"
+# First the status line must name a target (never empty while a titled window is in front) other
+# than the closed window (its title, when given). It shows the title as read when the window
+# became the target: with a window manager that focuses new windows at once (icewm) that may be
+# the editor's title before its file was loaded ("FeatherPad"), so it is not compared with the
+# title the editor has now.
+click_lands() {  # <what> [<closed window's title>]
+    local what=$1 closed=${2:-} i status=""
+    for ((i = 0; i < 50; i++)); do
+        status=$(kazelo_status)
+        [[ -n $status && $status != "$closed" ]] && break
+        sleep 0.1
+    done
+    if [[ -z $status || $status == "$closed" ]]; then
+        echo "FAIL $what: status line shows '$status', not the new editor"
         failures=$((failures + 1))
         return 1
     fi
@@ -47,6 +54,11 @@ click_lands() {  # <what>
     editor_bytes >"$DESKTOP_DIR/actual"
     printf '\xf8\x9f' >"$DESKTOP_DIR/expected"
     check_bytes "$what" "$DESKTOP_DIR/expected" "$DESKTOP_DIR/actual"
+}
+
+# The status line's text for the editor in front: its title's first 34 bytes (ASCII here).
+status_of_editor() {
+    xdotool getwindowname "$EDITOR_WINDOW" | head -c 34
 }
 
 open_editor "$work/f.txt" || exit 1
@@ -58,6 +70,7 @@ arranged=0
 landed=0
 for ((i = 1; i <= cycles; i++)); do
     old=$EDITOR_WINDOW
+    old_title=$(status_of_editor)
     editor_close
     open_editor "$work/r$i.txt" || exit 1
     if [[ $EDITOR_WINDOW != "$old" ]]; then
@@ -66,7 +79,7 @@ for ((i = 1; i <= cycles; i++)); do
         arranged=$((arranged + 1))
     fi
     before=$failures
-    click_lands "cycle $i: a new editor with id $EDITOR_WINDOW (closed: $old) receives"
+    click_lands "cycle $i: a new editor with id $EDITOR_WINDOW (closed: $old) receives" "$old_title"
     [[ $failures -ne $before ]] || landed=$((landed + 1))
 done
 echo "reuse: $landed of $cycles clicks landed; $arranged of $cycles new editors reused the id"
@@ -81,12 +94,18 @@ open_editor "$work/a.txt" || exit 1
 editor_keep a
 open_editor "$work/b.txt" || exit 1
 target_editor
-kazelo_status_wait b.txt || echo "note: status line shows '$(kazelo_status)'"
+# Taken as the target once the status line shows a title other than the first editor's.
+first=$(kazelo_status)
+for ((i = 0; i < 50; i++)); do
+    [[ $(kazelo_status) != "$first" && -n $(kazelo_status) ]] && break
+    sleep 0.1
+done
+closed=$(kazelo_status)
 editor_close
 editor_use a
 # A window manager gives the focus to the remaining window; without one it goes nowhere.
 [[ $wm != none ]] || editor_focus
-click_lands "the target closed, the other editor in front receives"
+click_lands "the target closed, the other editor in front receives" "$closed"
 
 echo "$failures failure(s)"
 [[ $failures -eq 0 ]]
