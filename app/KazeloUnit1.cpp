@@ -17,7 +17,6 @@
 
 namespace kazelo {
 
-int EasyFocus = 0;
 
 TForm1::TForm1(DeliveryBackend& backend, std::string settingsPath, QWidget* parent)
     : QWidget(parent), backend_(backend), settingsPath_(std::move(settingsPath)) {

@@ -24,9 +24,6 @@ namespace kazelo {
 
 class PageControl;
 
-// 0 off, anything else on: the key labels of the access-key links and their buttons' look.
-extern int EasyFocus;
-
 class TForm1 : public QWidget, public WatcherView, public SettingsSink, public PasteReport {
     Q_OBJECT
   public:
@@ -103,6 +100,12 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     static constexpr int kOuterWidth = 205, kClientWidth = 197;
     static constexpr int kMinOuterHeight = 360, kMaxOuterHeight = 460;
     static constexpr int kFrameHeight = 27, kDesignClientHeight = 433;
+
+    // 0 off, anything else on: the key labels of the access-key links and their buttons' look.
+    int EasyFocus = 0;
+    // The HTML colour name the new-page button looked up last (a box without a selection
+    // repeats it); empty until the first new page.
+    std::string ColorName;
 
     // Controls the code addresses by name.
     PageControl* PageControls[4] = {};

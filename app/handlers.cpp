@@ -69,7 +69,7 @@ void TForm1::OnClickTag_html(QObject* sender) {
     Deliver([&] {
         return ComposeNewPageText(TagOf(sender), CheckBox1->isChecked() ? 1 : 0,
                                   ComboBoxes[0]->currentIndex(), ComboBoxes[1]->currentIndex(),
-                                  ComboBoxes[2]->currentIndex());
+                                  ComboBoxes[2]->currentIndex(), ColorName);
     });
 }
 

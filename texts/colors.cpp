@@ -5,7 +5,6 @@
 
 namespace kazelo {
 
-std::string ColorName;
 
 namespace {
 
@@ -51,25 +50,26 @@ const std::array<ColorEntry, kColorCount>& ColorTable() {
     return kColors;
 }
 
-void SetColorName(int index) {
+void SetColorName(int index, std::string& colorName) {
     // A box without a selection (-1) keeps the previous name on purpose: the page text then
     // repeats the colour looked up before it.
-    if (IsColorIndex(index)) ColorName = kColors[static_cast<std::size_t>(index)].htmlName;
+    if (IsColorIndex(index)) colorName = kColors[static_cast<std::size_t>(index)].htmlName;
 }
 
 std::uint32_t PreviewColor(int index) {
     return IsColorIndex(index) ? kColors[static_cast<std::size_t>(index)].rgb : kNoColorPreview;
 }
 
-std::string ComposeNewPageText(int tagNumber, int form, int bgIndex, int textIndex, int linkIndex) {
+std::string ComposeNewPageText(int tagNumber, int form, int bgIndex, int textIndex, int linkIndex,
+                               std::string& colorName) {
     // The names are plain ASCII, so they go into the CP932 text unconverted.
     std::string text = TagText(tagNumber, form);
-    SetColorName(bgIndex);
-    text += " BGCOLOR=\"" + ColorName + "\"";
-    SetColorName(textIndex);
-    text += " TEXT=\"" + ColorName + "\"";
-    SetColorName(linkIndex);
-    text += " LINK=\"" + ColorName + "\">\r\n";
+    SetColorName(bgIndex, colorName);
+    text += " BGCOLOR=\"" + colorName + "\"";
+    SetColorName(textIndex, colorName);
+    text += " TEXT=\"" + colorName + "\"";
+    SetColorName(linkIndex, colorName);
+    text += " LINK=\"" + colorName + "\">\r\n";
     text += BodyStartComment();
     text += "\r\n\r\n\r\n\r\n\r\n";
     text += BodyEndComment();

@@ -16,11 +16,10 @@ struct ColorEntry {
 constexpr int kColorCount = 16;
 const std::array<ColorEntry, kColorCount>& ColorTable();
 
-// The HTML name looked up last by SetColorName; empty until the first lookup.
-extern std::string ColorName;
-
-// Index 0-15: ColorName := that colour's HTML name. Any other index leaves ColorName unchanged.
-void SetColorName(int index);
+// Index 0-15: colorName := that colour's HTML name. Any other index leaves colorName unchanged.
+// The caller keeps colorName (ColorName, the HTML name looked up last; empty until the first
+// lookup) from one new page to the next.
+void SetColorName(int index, std::string& colorName);
 
 // Preview colour (0xRRGGBB) of index 0-15; kNoColorPreview for any other index.
 std::uint32_t PreviewColor(int index);
@@ -30,7 +29,8 @@ constexpr std::uint32_t kNoColorPreview = 0xA0A0A4;
 
 // The new-page text: the head of `tagNumber` (1) in `form`, the BODY colour attributes from the
 // three colour indexes (looked up in the order background, text, link through SetColorName),
-// the body comments and the closing tags. Updates ColorName as it goes.
-std::string ComposeNewPageText(int tagNumber, int form, int bgIndex, int textIndex, int linkIndex);
+// the body comments and the closing tags. Updates colorName as it goes.
+std::string ComposeNewPageText(int tagNumber, int form, int bgIndex, int textIndex, int linkIndex,
+                               std::string& colorName);
 
 }  // namespace kazelo

@@ -114,8 +114,8 @@ TEST_F(ClickTest, TagInPlainAndAnnotatedForm) {
 TEST_F(ClickTest, AccessKeyFollowsEasyFocusAndOutputForm) {
     std::set<std::string> seen;
     for (int easy : {0, 1}) {
-        if (EasyFocus != easy) Click("SpeedButton344");
-        ASSERT_EQ(EasyFocus, easy);
+        if (form_->EasyFocus != easy) Click("SpeedButton344");
+        ASSERT_EQ(form_->EasyFocus, easy);
         for (bool shiftJis : {true, false}) {
             for (int form : {0, 1}) {
                 SetOutputForm(shiftJis);

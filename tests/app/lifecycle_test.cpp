@@ -63,7 +63,7 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
     EXPECT_EQ(form.ComboBoxes[0]->currentIndex(), 3);
     EXPECT_EQ(form.ComboBoxes[1]->currentIndex(), -1);
     EXPECT_EQ(form.ComboBoxes[2]->currentIndex(), 12);
-    EXPECT_EQ(EasyFocus, 7);
+    EXPECT_EQ(form.EasyFocus, 7);
     // Previews coloured after the read; the access-key buttons in their on look.
     EXPECT_EQ(form.Label1->palette().color(QPalette::Window), QColor(128, 128, 0));
     EXPECT_EQ(form.Label2->palette().color(QPalette::Window), QColor(128, 128, 0));
@@ -96,7 +96,7 @@ TEST_F(WindowTest, PageIndexOutOfRangeStopsStartUpWithTheErrorBox) {
     EXPECT_EQ(form.PageControls[2]->currentIndex(), 0);
     EXPECT_TRUE(form.CheckBox1->isChecked());
     EXPECT_EQ(form.ComboBoxes[0]->currentIndex(), -1);
-    EXPECT_EQ(EasyFocus, 0);
+    EXPECT_EQ(form.EasyFocus, 0);
     EXPECT_EQ(form.Label1->palette().color(QPalette::Window), QColor(Qt::white));
     ShowEveryPage();
     EXPECT_EQ(form.AccessKeyButtons[0]->text(), QStringLiteral("1."));
@@ -177,7 +177,7 @@ TEST_F(WindowTest, EasyFocusTogglesTheAccessKeyButtons) {
     };
     expectOff();
     toggle->click();
-    EXPECT_EQ(EasyFocus, 1);
+    EXPECT_EQ(form.EasyFocus, 1);
     for (int k = 0; k < 12; ++k) {
         QToolButton* button = form.AccessKeyButtons[k];
         const QPixmap glyph = GlyphOf(button);
@@ -193,17 +193,17 @@ TEST_F(WindowTest, EasyFocusTogglesTheAccessKeyButtons) {
         EXPECT_NE(glyph.cacheKey(), source.cacheKey()) << "shared, not copied: " << k;
     }
     toggle->click();
-    EXPECT_EQ(EasyFocus, 0);
+    EXPECT_EQ(form.EasyFocus, 0);
     expectOff();
     EXPECT_EQ(toggle->text(), QStringLiteral("1.⇔"));
     EXPECT_EQ(GlyphOf(toggle).toImage(), toggleGlyph);
     EXPECT_EQ(toggleGlyph, GlyphOf(form.DigitButtons[0]).toImage());
     // A stored 7 counts as on; the first toggle turns it off, the next on again.
-    EasyFocus = 7;
+    form.EasyFocus = 7;
     toggle->click();
-    EXPECT_EQ(EasyFocus, 0);
+    EXPECT_EQ(form.EasyFocus, 0);
     toggle->click();
-    EXPECT_EQ(EasyFocus, 1);
+    EXPECT_EQ(form.EasyFocus, 1);
 }
 
 }  // namespace

@@ -17,10 +17,8 @@ using testing::Hex;
 
 class NewPageTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        BuildTagTexts();
-        ColorName.clear();  // as at program start
-    }
+    void SetUp() override { BuildTagTexts(); }
+    std::string ColorName;  // empty, as at program start
 };
 
 // Everything after the BODY attributes.
@@ -59,21 +57,21 @@ TEST(ColorTable, PreviewOutsideTheTableIsTheNoColourGrey) {
 }
 
 TEST(ColorTable, SetColorNameKeepsTheNameForIndexesOutsideTheTable) {
-    ColorName.clear();
-    SetColorName(-1);
+    std::string ColorName;
+    SetColorName(-1, ColorName);
     EXPECT_EQ(ColorName, "");
-    SetColorName(13);
+    SetColorName(13, ColorName);
     EXPECT_EQ(ColorName, "FUCHSIA");
     for (const int index : {-1, 16, 99, -100}) {
-        SetColorName(index);
+        SetColorName(index, ColorName);
         EXPECT_EQ(ColorName, "FUCHSIA") << index;
     }
-    SetColorName(0);
+    SetColorName(0, ColorName);
     EXPECT_EQ(ColorName, "BLACK");
 }
 
 TEST_F(NewPageTest, DefaultColoursPlainForm) {
-    const std::string text = ComposeNewPageText(1, 0, 15, 0, 9);
+    const std::string text = ComposeNewPageText(1, 0, 15, 0, 9, ColorName);
     EXPECT_EQ(Hex(text), Hex("<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n"
                              "<BODY BGCOLOR=\"WHITE\" TEXT=\"BLACK\" LINK=\"RED\">\r\n" +
                              kPageTail));
@@ -82,7 +80,7 @@ TEST_F(NewPageTest, DefaultColoursPlainForm) {
 }
 
 TEST_F(NewPageTest, DefaultColoursAnnotatedForm) {
-    const std::string text = ComposeNewPageText(1, 1, 15, 0, 9);
+    const std::string text = ComposeNewPageText(1, 1, 15, 0, 9, ColorName);
     EXPECT_EQ(text.size(), 233u);
     EXPECT_EQ(text.substr(0, 120), TagText(1, 1));
     EXPECT_EQ(Hex(text.substr(120)),
@@ -95,8 +93,8 @@ TEST_F(NewPageTest, LengthIsHeadPlusHundredPlusNames) {
             const std::size_t names = ColorTable()[static_cast<std::size_t>(bg)].htmlName.size() +
                                       ColorTable()[static_cast<std::size_t>(fg)].htmlName.size() +
                                       ColorTable()[2].htmlName.size();
-            EXPECT_EQ(ComposeNewPageText(1, 0, bg, fg, 2).size(), 43 + 100 + names);
-            EXPECT_EQ(ComposeNewPageText(1, 1, bg, fg, 2).size(), 120 + 100 + names);
+            EXPECT_EQ(ComposeNewPageText(1, 0, bg, fg, 2, ColorName).size(), 43 + 100 + names);
+            EXPECT_EQ(ComposeNewPageText(1, 1, bg, fg, 2, ColorName).size(), 120 + 100 + names);
         }
     }
 }
@@ -116,17 +114,17 @@ TEST_F(NewPageTest, UnselectedBoxesRepeatTheNameLookedUpBefore) {
         {16, 99, -7, "<BODY BGCOLOR=\"PURPLE\" TEXT=\"PURPLE\" LINK=\"PURPLE\">"},
     };
     for (const Case& c : clicks) {
-        const std::string text = ComposeNewPageText(1, 0, c.bg, c.text, c.link);
+        const std::string text = ComposeNewPageText(1, 0, c.bg, c.text, c.link, ColorName);
         EXPECT_EQ(text, "<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n" + std::string(c.body) +
                             "\r\n" + kPageTail)
             << c.bg << " " << c.text << " " << c.link;
     }
     ColorName.clear();
-    EXPECT_EQ(ComposeNewPageText(1, 0, -1, -1, -1).size(), 143u);
+    EXPECT_EQ(ComposeNewPageText(1, 0, -1, -1, -1, ColorName).size(), 143u);
 }
 
 TEST_F(NewPageTest, BodyHasFiveEmptyLinesAndNoBreakAtTheEnd) {
-    const std::string text = Cp932ToUtf8(ComposeNewPageText(1, 0, 15, 0, 9));
+    const std::string text = Cp932ToUtf8(ComposeNewPageText(1, 0, 15, 0, 9, ColorName));
     EXPECT_NE(text.find("<!-- 本文ここから -->\r\n\r\n\r\n\r\n\r\n\r\n<!-- 本文ここまで -->\r\n"),
               std::string::npos);
     EXPECT_TRUE(text.ends_with("</BODY></HTML>"));
