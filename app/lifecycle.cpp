@@ -55,7 +55,7 @@ void TForm1::FormCreat() {
         *watcher_, backend_, [this] { return OwnWindow(); }, *this);
     // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
     QCoreApplication::instance()->installEventFilter(this);
-    BuildTagTexts();
+    TagTexts();  // built here, at start-up, not at the first tag click
     ReadSettings(settingsPath_, *this);
     ColourPreviews();
     UpdateAccessKeyButtons();

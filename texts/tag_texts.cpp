@@ -7,7 +7,6 @@
 
 namespace kazelo {
 
-std::array<std::string, kTagSlots> TagTexts;
 
 namespace {
 
@@ -193,12 +192,21 @@ const std::string& LinkClosing(bool annotated) {
 
 }  // namespace
 
-void BuildTagTexts() {
+void BuildTagTexts(TagTextTable& table) {
     // The table is in ascending tag order, so the slots are written in ascending order.
     for (const TagPair& pair : kTagPairs) {
-        TagTexts[static_cast<std::size_t>(2 * pair.tag)] = Utf8ToCp932(pair.plain);
-        TagTexts[static_cast<std::size_t>(2 * pair.tag + 1)] = Utf8ToCp932(pair.annotated);
+        table[static_cast<std::size_t>(2 * pair.tag)] = Utf8ToCp932(pair.plain);
+        table[static_cast<std::size_t>(2 * pair.tag + 1)] = Utf8ToCp932(pair.annotated);
     }
+}
+
+const TagTextTable& TagTexts() {
+    static const TagTextTable table = [] {
+        TagTextTable built;
+        BuildTagTexts(built);
+        return built;
+    }();
+    return table;
 }
 
 // Any non-zero form selects the annotated text, as a ticked check box does; a tag number outside
@@ -206,7 +214,7 @@ void BuildTagTexts() {
 const std::string& TagText(int tagNumber, int form) {
     static const std::string kEmpty;
     if (!IsTagNumber(tagNumber)) return kEmpty;
-    return TagTexts[static_cast<std::size_t>(2 * tagNumber + (form != 0 ? 1 : 0))];
+    return TagTexts()[static_cast<std::size_t>(2 * tagNumber + (form != 0 ? 1 : 0))];
 }
 
 std::string ComposeTagText(int tagNumber, int form, int easyFocus, OutputForm outputForm) {

@@ -11,11 +11,16 @@ namespace kazelo {
 
 constexpr int kTagSlots = 200;
 
-// CP932 texts; slot = tag number * 2 + form (0 plain, 1 annotated). Empty until BuildTagTexts.
-extern std::array<std::string, kTagSlots> TagTexts;
+// CP932 texts; slot = tag number * 2 + form (0 plain, 1 annotated).
+using TagTextTable = std::array<std::string, kTagSlots>;
 
-// Fills the 132 slots of the filled pairs, in ascending slot order. Called once at start-up.
-void BuildTagTexts();
+// Fills the 132 slots of the filled pairs of `table`, in ascending slot order; the other slots
+// are left as they are.
+void BuildTagTexts(TagTextTable& table);
+
+// The table every tag click reads: built by BuildTagTexts from empty slots on the first call
+// (FormCreat makes it at start-up), read-only afterwards.
+const TagTextTable& TagTexts();
 
 // Slot 2t + f of TagTexts; the empty text for a tag number outside 0-99.
 const std::string& TagText(int tagNumber, int form);

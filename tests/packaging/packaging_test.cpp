@@ -102,7 +102,6 @@ bool ContainsWord(const std::string& text, const std::string& word) {
 TEST(HelpPage, ExplainsEveryTagAndAttributeTheTagPageInserts) {
     const std::string page = ReadFile(KAZELO_HELP_PAGE);
     ASSERT_FALSE(page.empty()) << "cannot read " << KAZELO_HELP_PAGE;
-    BuildTagTexts();
 
     std::set<std::string> tags, words;
     const std::regex tagName("</?([A-Z]+)");

@@ -17,7 +17,6 @@ using testing::Hex;
 
 class NewPageTest : public ::testing::Test {
   protected:
-    void SetUp() override { BuildTagTexts(); }
     std::string ColorName;  // empty, as at program start
 };
 

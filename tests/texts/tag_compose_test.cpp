@@ -11,10 +11,7 @@ namespace {
 using testing::Bytes;
 using testing::Hex;
 
-class ComposeTagTextTest : public ::testing::Test {
-  protected:
-    void SetUp() override { BuildTagTexts(); }
-};
+class ComposeTagTextTest : public ::testing::Test {};
 
 const std::string kPlainClosing = "</A><BR>\r\n";
 const std::string kAnnotatedClosing = Bytes({0x95, 0xB6, 0x8E, 0x9A}) + "</A><BR>\r\n";  // 文字

@@ -18,10 +18,7 @@ namespace {
 using testing::Bytes;
 using testing::Hex;
 
-class TagTextsTest : public ::testing::Test {
-  protected:
-    void SetUp() override { BuildTagTexts(); }
-};
+class TagTextsTest : public ::testing::Test {};
 
 bool IsFilledTag(int t) {
     return (t >= 1 && t <= 10) || (t >= 21 && t <= 37) || (t >= 41 && t <= 60) ||
@@ -117,34 +114,36 @@ TEST_F(TagTextsTest, EveryFilledTextHasItsLengthInBytes) {
 TEST_F(TagTextsTest, FilledAndEmptyPairs) {
     for (int t = 0; t < 100; ++t) {
         const auto slot = static_cast<std::size_t>(2 * t);
-        EXPECT_EQ(TagText(t, 0), TagTexts[slot]);
-        EXPECT_EQ(TagText(t, 1), TagTexts[slot + 1]);
+        EXPECT_EQ(TagText(t, 0), TagTexts()[slot]);
+        EXPECT_EQ(TagText(t, 1), TagTexts()[slot + 1]);
         if (IsFilledTag(t)) {
-            EXPECT_FALSE(TagTexts[slot].empty()) << t;
-            EXPECT_FALSE(TagTexts[slot + 1].empty()) << t;
-            EXPECT_NE(TagTexts[slot], TagTexts[slot + 1]) << t;
+            EXPECT_FALSE(TagTexts()[slot].empty()) << t;
+            EXPECT_FALSE(TagTexts()[slot + 1].empty()) << t;
+            EXPECT_NE(TagTexts()[slot], TagTexts()[slot + 1]) << t;
         } else {
-            EXPECT_EQ(TagTexts[slot], "") << t;
-            EXPECT_EQ(TagTexts[slot + 1], "") << t;
+            EXPECT_EQ(TagTexts()[slot], "") << t;
+            EXPECT_EQ(TagTexts()[slot + 1], "") << t;
         }
     }
 }
 
 TEST_F(TagTextsTest, BuildWritesOnlyTheFilledSlotsAndCanRunAgain) {
-    for (auto& text : TagTexts) text = "untouched";
-    BuildTagTexts();
+    TagTextTable table;
+    table.fill("untouched");
+    BuildTagTexts(table);
     for (int t = 0; t < 100; ++t) {
         for (int f = 0; f < 2; ++f) {
-            const std::string& text = TagTexts[static_cast<std::size_t>(2 * t + f)];
+            const std::string& text = table[static_cast<std::size_t>(2 * t + f)];
             if (IsFilledTag(t))
                 EXPECT_NE(text, "untouched") << t;
             else
                 EXPECT_EQ(text, "untouched") << t;
         }
     }
-    for (auto& text : TagTexts) text.clear();
-    BuildTagTexts();
-    EXPECT_EQ(TagText(99, 1).size(), 31u);
+    table.fill("");
+    BuildTagTexts(table);
+    EXPECT_EQ(table, TagTexts());
+    EXPECT_EQ(table[199].size(), 31u);
 }
 
 TEST_F(TagTextsTest, LookupOutsideTheTableIsEmpty) {
@@ -158,7 +157,7 @@ TEST_F(TagTextsTest, LookupOutsideTheTableIsEmpty) {
     // Any form other than 0 is the annotated text, as a ticked check box.
     EXPECT_EQ(TagText(99, 2), TagText(99, 1));
     EXPECT_EQ(TagText(99, -1), TagText(99, 1));
-    EXPECT_EQ(TagText(99, 0), TagTexts[198]);
+    EXPECT_EQ(TagText(99, 0), TagTexts()[198]);
 }
 
 TEST_F(TagTextsTest, LineBreaksAreCrLfAndOnlyBlockSnippetsEndWithOne) {
@@ -258,7 +257,7 @@ TEST_F(TagTextsTest, AnnotatedTextsReadBackAsWritten) {
 
 TEST_F(TagTextsTest, ShortestAndLongestTexts) {
     std::size_t shortest = SIZE_MAX, longest = 0;
-    for (const std::string& text : TagTexts) {
+    for (const std::string& text : TagTexts()) {
         if (text.empty()) continue;
         shortest = std::min(shortest, text.size());
         longest = std::max(longest, text.size());
