@@ -31,7 +31,7 @@ inline constexpr char kClipboardError[] = "クリップボードを開くこと�
 
 // Read-only view of the desktop, used by the Watcher on its own thread (one instance each).
 class WindowSource {
-public:
+  public:
     virtual ~WindowSource() = default;
     virtual WindowId ForegroundWindow() = 0;  // 0 when there is none
     // CP932, at most 34 bytes, never cut inside a double-byte character; empty for a window
@@ -64,7 +64,7 @@ public:
 // longer than a round trip to the window system: waiting is the paste frame's job, done with
 // timers, so that the GUI thread keeps serving the clipboard meanwhile.
 class InputTarget {
-public:
+  public:
     virtual ~InputTarget() = default;
     // Ask for `target` to come to the front with the keyboard focus; `own` is Kazelo's window.
     virtual void ActivateTarget(WindowId target, WindowId own) = 0;
@@ -83,7 +83,7 @@ public:
 
 // The clipboard write, on the GUI thread.
 class ClipboardWriter {
-public:
+  public:
     virtual ~ClipboardWriter() = default;
     // Throws KazeloError(kClipboardError) when the clipboard cannot be taken.
     virtual void SetText(const std::string& cp932) = 0;
@@ -98,7 +98,7 @@ public:
 // One-shot timers on the GUI thread: a step runs from the event loop after at least `ms`
 // milliseconds. NowMs is a monotonic clock in milliseconds.
 class Scheduler {
-public:
+  public:
     virtual ~Scheduler() = default;
     virtual void After(int ms, std::function<void()> step) = 0;
     virtual std::int64_t NowMs() = 0;
@@ -106,7 +106,7 @@ public:
 
 // Everything a running Kazelo needs from the window system.
 class DeliveryBackend {
-public:
+  public:
     virtual ~DeliveryBackend() = default;
     virtual std::unique_ptr<WindowSource> NewWindowSource() = 0;  // for the Watcher's thread
     virtual InputTarget& Input() = 0;

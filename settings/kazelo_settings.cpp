@@ -27,7 +27,6 @@ constexpr Key kTagDoc{"TAGDOC", "set", 1};
 constexpr Key kColors[3] = {{"HTML", "bgcolor", 15}, {"HTML", "text", 0}, {"HTML", "link", 9}};
 constexpr Key kEasyFocus{"EFOCUS", "set", 0};
 
-
 int Read(const ProfileText& file, const Key& key) {
     const auto value = file.Get(key.section, key.key);
     return value ? ProfileInteger(*value, key.fallback) : key.fallback;

@@ -5,7 +5,6 @@
 
 namespace kazelo {
 
-
 namespace {
 
 // The sixteen standard colours with their HTML names, in the order of the colour boxes and of

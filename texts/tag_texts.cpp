@@ -7,7 +7,6 @@
 
 namespace kazelo {
 
-
 namespace {
 
 struct TagPair {

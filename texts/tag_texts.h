@@ -33,7 +33,7 @@ enum class ButtonClass { BitBtn, Button };
 enum class TagHandler { OnClickTag, OnClickTag_html };
 
 struct TagButton {
-    std::string_view name;     // "BitBtn169"
+    std::string_view name;  // "BitBtn169"
     ButtonClass cls;
     std::string_view caption;  // UTF-8, trailing blanks included
     std::string_view hint;     // UTF-8 tooltip

@@ -55,7 +55,9 @@ class FakeDesktop::Source : public WindowSource {
 
     void WaitForChange(const std::vector<WindowId>&, int timeoutMs) override {
         std::unique_lock lock(desktop_.mutex_);
-        const auto ready = [&] { return desktop_.woken_ || desktop_.changes_ != desktop_.handled_; };
+        const auto ready = [&] {
+            return desktop_.woken_ || desktop_.changes_ != desktop_.handled_;
+        };
         desktop_.idle_ = timeoutMs < 0;
         desktop_.changed_.notify_all();
         if (timeoutMs < 0) {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +28,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
 
     WindowId AddWindow(std::string titleCp932);  // new id, never 0
     void SetTitle(WindowId, std::string titleCp932);
-    void CloseWindow(WindowId);          // title reads empty afterwards
+    void CloseWindow(WindowId);  // title reads empty afterwards
     // A new window that gets the id of a closed one, as X servers hand ids out again.
     void ReuseWindow(WindowId closed, std::string titleCp932);
     void SetForeground(WindowId);        // 0 = none
@@ -53,7 +53,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     bool WaitUntilWatcherIdle();
     // Runs the paste frame's timers until `ms` of virtual time have passed.
     void RunTimers(int ms);
-    std::vector<Call> Log() const;       // every call, in order, with time
+    std::vector<Call> Log() const;  // every call, in order, with time
     void ClearLog();
     // Log entry texts: "foreground" , "title <id>", "activate <target> <own>",
     // "key Control down", "key V down", "key V up", "key Control up", "release",

@@ -73,7 +73,9 @@ class DataControlClipboard : public ClipboardWriter {
     }
 
   private:
-    static DataControlClipboard* Self(void* data) { return static_cast<DataControlClipboard*>(data); }
+    static DataControlClipboard* Self(void* data) {
+        return static_cast<DataControlClipboard*>(data);
+    }
 
     // Offers of other programs' selections (and of Kazelo's own) are not read: drop them.
     static void OnSelection(void*, zwlr_data_control_device_v1*,
@@ -126,8 +128,8 @@ class DataControlClipboard : public ClipboardWriter {
 std::unique_ptr<ClipboardWriter> NewDataControlClipboard(Desktop& desktop) {
     std::lock_guard lock(desktop.Mutex());
     if (desktop.Seat() == nullptr) return nullptr;
-    auto* manager = static_cast<zwlr_data_control_manager_v1*>(desktop.Bind(
-        "zwlr_data_control_manager_v1", &zwlr_data_control_manager_v1_interface, 2));
+    auto* manager = static_cast<zwlr_data_control_manager_v1*>(
+        desktop.Bind("zwlr_data_control_manager_v1", &zwlr_data_control_manager_v1_interface, 2));
     if (manager == nullptr) return nullptr;
     return std::make_unique<DataControlClipboard>(desktop, manager);
 }

@@ -73,7 +73,8 @@ class Source : public WindowSource {
 
     void Wake() override {
         const std::uint64_t one = 1;
-        if (wake_ >= 0) [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
+        if (wake_ >= 0) [[maybe_unused]]
+            ssize_t n = write(wake_, &one, sizeof one);
     }
 
   private:
@@ -103,10 +104,18 @@ class FocusInput : public InputTarget {
         return desktop_.Passed(barrier_) && toplevels_.IsActive(target);
     }
 
-    void ReleaseModifiers() override { Locked([&] { keyboard_.ReleaseModifiers(); }); }
-    void SendKey(Key key, bool down) override { Locked([&] { keyboard_.SendKey(key, down); }); }
-    void RestoreModifiers() override { Locked([&] { keyboard_.RestoreModifiers(); }); }
-    void ReleaseTarget() override { Locked([] {}); }
+    void ReleaseModifiers() override {
+        Locked([&] { keyboard_.ReleaseModifiers(); });
+    }
+    void SendKey(Key key, bool down) override {
+        Locked([&] { keyboard_.SendKey(key, down); });
+    }
+    void RestoreModifiers() override {
+        Locked([&] { keyboard_.RestoreModifiers(); });
+    }
+    void ReleaseTarget() override {
+        Locked([] {});
+    }
 
   private:
     // Runs `f` under the lock and sends what it queued at once.

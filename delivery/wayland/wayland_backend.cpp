@@ -7,8 +7,8 @@
 #include <QWindow>
 #include <atomic>
 
-#include "delivery/wayland/session.h"
 #include "delivery/qt/qt_backend.h"
+#include "delivery/wayland/session.h"
 
 namespace kazelo {
 

@@ -1,7 +1,7 @@
 #include "delivery/win32/win32_backend.h"
 
-#include "delivery/win32/win32_calls.h"
 #include "delivery/qt/qt_backend.h"
+#include "delivery/win32/win32_calls.h"
 #include "win32_text_mime.h"
 
 namespace kazelo {

@@ -1,16 +1,16 @@
 #include "delivery/x11/x11_backend.h"
 
+#include <xcb/xcb.h>
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <utility>
 
+#include "delivery/qt/qt_backend.h"
 #include "delivery/x11/x11_input.h"
 #include "delivery/x11/x11_window_source.h"
-#include "delivery/qt/qt_backend.h"
 
 namespace kazelo {
 

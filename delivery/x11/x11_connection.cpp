@@ -117,8 +117,8 @@ std::optional<xcb_window_t> XConnection::EwmhActiveWindow() {
 }
 
 std::optional<xcb_window_t> XConnection::EwmhCheckWindow() {
-    auto root = GetMany(
-        {{root_, atoms_.netSupportingWmCheck, 4}, {root_, atoms_.netSupported, 64 * 1024}});
+    auto root =
+        GetMany({{root_, atoms_.netSupportingWmCheck, 4}, {root_, atoms_.netSupported, 64 * 1024}});
     if (!EwmhSupports(root[0], root[1])) return std::nullopt;
     return root[0]->Card32();
 }

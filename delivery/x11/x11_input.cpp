@@ -5,9 +5,9 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -43,9 +43,10 @@ class X11Input : public InputTarget {
         if (xkb_ != nullptr) xkb_context_unref(xkb_);
     }
 
-    // There is no thread input to attach on X11: ask the window manager to activate the target (a pager's request, which managers
-    // grant without focus-stealing checks), raise it and give it the focus ourselves, so that
-    // the keys that follow on this connection reach it also without a window manager.
+    // There is no thread input to attach on X11: ask the window manager to activate the target (a
+    // pager's request, which managers grant without focus-stealing checks), raise it and give it
+    // the focus ourselves, so that the keys that follow on this connection reach it also without a
+    // window manager.
     void ActivateTarget(WindowId target, WindowId own) override {
         // The toolkit asks the window manager to activate Kazelo when it is clicked. That
         // request must reach the manager before ours, or it would pull the focus back from the
@@ -112,8 +113,8 @@ class X11Input : public InputTarget {
                 for (int i = 0; i < perModifier; ++i) {
                     const xcb_keycode_t code = codes[modifier * perModifier + i];
                     const bool down = code != 0 && (keymap->keys[code / 8] >> (code % 8)) & 1;
-                    if (down && std::find(released_.begin(), released_.end(), code) ==
-                                    released_.end()) {
+                    if (down &&
+                        std::find(released_.begin(), released_.end(), code) == released_.end()) {
                         released_.push_back(code);
                     }
                 }

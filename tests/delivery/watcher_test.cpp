@@ -330,7 +330,8 @@ TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
         if (c.fallBack) {
             // The Watcher looks again until the GUI has carried out the fallback: check the
             // handover itself, then play the GUI's part.
-            for (int i = 0; i < 500 && view_->FallBacks() == 0; ++i) std::this_thread::sleep_for(10ms);
+            for (int i = 0; i < 500 && view_->FallBacks() == 0; ++i)
+                std::this_thread::sleep_for(10ms);
             EXPECT_GE(view_->FallBacks(), 1);
         } else {
             ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());

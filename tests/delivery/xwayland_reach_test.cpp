@@ -34,8 +34,8 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
     FixedTarget.store(0);
     testing::RecordingView view(own);
     testing::Pacer pacer;
-    auto watcher = std::make_unique<THdlkansiThread>(backend->NewWindowSource(), view,
-                                                     pacer.Sleeper());
+    auto watcher =
+        std::make_unique<THdlkansiThread>(backend->NewWindowSource(), view, pacer.Sleeper());
     pacer.RunCycle();
     // Nothing X11 knows is in front: a Wayland window has the focus.
     desktop.SetForeground(0);
@@ -48,7 +48,8 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
     pacer.RunCycle();
     Notes report;
     {
-        PasteFrame frame(*watcher, *backend, [own] { return own; }, report);
+        PasteFrame frame(
+            *watcher, *backend, [own] { return own; }, report);
         desktop.ClearLog();
         frame.Click([] { return std::string("\xf8\x9f"); });
         desktop.RunTimers(2000);

@@ -385,7 +385,6 @@ TEST(SettingsPathForTest, ReplacesTheExtension) {
     }
 }
 
-
 // The user folder named by the environment; "" for a variable stands for unset.
 TEST(SettingsPathTest, UserFolderFromTheEnvironment) {
     struct Case {

@@ -30,8 +30,8 @@
 
 #include "delivery/paste_frame.h"
 #include "delivery/watcher.h"
-#include "delivery/x11/x11_window_source.h"
 #include "delivery/x11/x11_backend.h"
+#include "delivery/x11/x11_window_source.h"
 #include "texts/kazelo_error.h"
 
 namespace kazelo {
@@ -71,7 +71,8 @@ class Driver : public WatcherView, public PasteReport {
         backend_ = MakeX11Backend();
         source_ = x11::NewWindowSource();
         watcher_ = std::make_unique<THdlkansiThread>(backend_->NewWindowSource(), *this);
-        frame_ = std::make_unique<PasteFrame>(*watcher_, *backend_, [this] { return own_; }, *this);
+        frame_ = std::make_unique<PasteFrame>(
+            *watcher_, *backend_, [this] { return own_; }, *this);
         stdin_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(stdin_.get(), &QSocketNotifier::activated, [this] { ReadCommand(); });
     }
