@@ -25,7 +25,8 @@
 #                                        saves until the editor holds <expected> (see below)
 #   expect_base                          the editor's text now is what later checks build on
 #   expect_add <label> <printf bytes>    one click's bytes, named for messages ("click 3 on X")
-#   check_added <what> [<quiet s>]       the editor must hold the base plus the bytes added
+#   check_added <what> [<quiet s> [<bound s>]]
+#                                        the editor must hold the base plus the bytes added
 #                                        since; prints ok/FAIL (the first click that differs),
 #                                        counts failures; the editor's text is the new base
 #   paste_click <button> <printf bytes>  the editor made the target, a click on <button>, and a
@@ -314,30 +315,41 @@ _added_check() {
     local base_hex got_hex got offset=0 i part
     base_hex=$(_hex "$base")
     got_hex=$(_hex "$actual")
-    echo "FAIL $what"
     failures=$((failures + 1))
     if [[ ${got_hex:0:${#base_hex}} != "$base_hex" ]]; then
-        echo "  the text before these clicks changed: it was $base_hex, now $got_hex"
+        echo "FAIL $what: the text before these clicks changed: it was $(_cut "$base_hex"), now $(_cut "$got_hex")"
         return 1
     fi
     got=${got_hex:${#base_hex}}
+    # One click checked on its own: all that it added, on one line.
+    if [[ ${#hexes[@]} == 1 && ${labels[0]} == "$what" ]]; then
+        echo "FAIL $what: expected $(_cut "${hexes[0]}") got $(_cut "${got:-(nothing)}")"
+        return 1
+    fi
+    echo "FAIL $what"
     for ((i = 0; i < ${#hexes[@]}; i++)); do
         part=${got:offset:${#hexes[i]}}
         if [[ $part != "${hexes[i]}" ]]; then
-            echo "  ${labels[i]}: expected ${hexes[i]} got ${part:-(nothing)}"
-            [[ -z ${got:offset} ]] || echo "  (from there on the editor holds ${got:offset})"
+            echo "  ${labels[i]}: expected $(_cut "${hexes[i]}") got $(_cut "${part:-(nothing)}")"
+            [[ ${#got} -le $((offset + ${#part})) ]] ||
+                echo "  (from there on the editor holds $(_cut "${got:offset}"))"
             return 1
         fi
         offset=$((offset + ${#hexes[i]}))
     done
-    echo "  after the last click, more: ${got:offset}"
+    echo "  after the last click, more: $(_cut "${got:offset}")"
     return 1
 }
 
-# check_added <what> [<quiet s>]: waits up to 20 s for the editor to hold the base plus what
-# the clicks since added; the editor's text is then the new base.
+# A hex string, cut after 64 digits.
+_cut() {
+    if ((${#1} > 64)); then echo "${1:0:64}... (${#1} digits)"; else echo "$1"; fi
+}
+
+# check_added <what> [<quiet s> [<bound s>]]: waits up to <bound> (10) seconds for the editor to
+# hold the base plus what the clicks since added; the editor's text is then the new base.
 check_added() {
-    _added_check "$1" "$DESKTOP_DIR/base" EXPECT_LABELS EXPECT_HEX 20 "${2:-0.05}"
+    _added_check "$1" "$DESKTOP_DIR/base" EXPECT_LABELS EXPECT_HEX "${3:-10}" "${2:-0.05}"
     local status=$?
     cp "$DESKTOP_DIR/actual" "$DESKTOP_DIR/base"
     EXPECT_LABELS=()

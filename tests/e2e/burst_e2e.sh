@@ -21,9 +21,9 @@ fail() {
     echo "FAIL $1"
     failures=$((failures + 1))
 }
-# The clicks since the last check, each once and in order, once Kazelo's keys have been up for
-# 0.3 s (longer than the gap between two queued deliveries): see check_added.
-check_editor() { check_added "$1" 0.3; }
+# The clicks since the last check, each once and in order, within 30 s, saved once Kazelo's keys
+# have been up for 0.3 s (longer than the gap between two queued deliveries): see check_added.
+check_editor() { check_added "$1" 0.3 30; }
 
 desktop_start --wm "$wm" || exit 1
 work="$DESKTOP_DIR/work"

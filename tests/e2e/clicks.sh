@@ -9,8 +9,9 @@
 #                                        last paste: its text format holds <bytes>, its Unicode
 #                                        format <text> (printf formats)
 # A step's failures are the step's to count; the play goes on.
+# CLICKS_TABLE may name another table (to try a change of the scenario).
 
-CLICKS_TABLE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/clicks.table
+CLICKS_TABLE=${CLICKS_TABLE:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/clicks.table}
 
 # Reads the rows for <run> into CLICKS_STEPS, CLICKS_ARGS, CLICKS_TEXTS (one entry a step).
 clicks_read() {  # <run>
