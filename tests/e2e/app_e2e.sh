@@ -44,15 +44,19 @@ section_check "clicks insert their bytes"
 # Fixed mode: with another window in front, the text still goes to the editor.
 target_editor
 kazelo_click ApChengeBtn
-# Below the editor, clear of Kazelo, so that the clicks still reach Kazelo's buttons.
-xclock -geometry 120x120+20+600 -title Other >/dev/null 2>&1 &
+# Below the editor, clear of Kazelo, so that the clicks still reach Kazelo's buttons. xlogo
+# takes the focus (xclock would not: its hints refuse input, so a window manager never makes it
+# the active window, and the editor stayed in front).
+xlogo -geometry 120x120+20+600 -title Other >/dev/null 2>&1 &
 clock=$!
 other=$(timeout 20 xdotool search --sync --onlyvisible --name '^Other$' | head -n1)
 if [[ $DESKTOP_WM == none ]]; then
     xdotool windowraise "$other" windowfocus --sync "$other"
 else
-    xdotool windowactivate --sync "$other"
+    timeout 20 xdotool windowactivate --sync "$other"
 fi
+[[ $(xdotool getwindowfocus -f) == "$other" ]] ||
+    { echo "FAIL the other window did not take the focus"; failures=$((failures + 1)); }
 # The Watcher must have looked at the window in front (it looks every 150 ms) before the click:
 # in fixed mode that look changes nothing that can be seen, so it cannot be waited for.
 sleep 0.6
