@@ -150,14 +150,14 @@ wait "$thief" 2>/dev/null
 if [[ -n $box ]]; then
     pass "a stolen clipboard gives the error box"
 else
-    fail "a stolen clipboard gives the error box"
+    fail "a stolen clipboard gives the error box: no window named 'Kazelo' within 6 s of the clicks"
 fi
 # A SIGTERM with the error box open, a click waiting behind it, ends Kazelo (bounded, so that
 # it cannot hang the run).
 kill "$KAZELO_PID" 2>/dev/null
 for ((i = 0; i < 100; i++)); do kill -0 "$KAZELO_PID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$KAZELO_PID" 2>/dev/null; then
-    fail "a SIGTERM with the error box open ends Kazelo"
+    fail "a SIGTERM with the error box open ends Kazelo: still running 10 s after it; killed"
     kill -9 "$KAZELO_PID" 2>/dev/null
 else
     pass "a SIGTERM with the error box open ends Kazelo"
