@@ -223,7 +223,9 @@ editor_start() {
         return 1
     echo "$EDITOR_PID $EDITOR_WINDOW $EDITOR_FILE" >"$DESKTOP_DIR/editor"
     # The title carries the file's name once the file is loaded.
-    _desktop_wait 100 bash -c "xdotool getwindowname $EDITOR_WINDOW | grep -qF -- '$(basename "$EDITOR_FILE")'"
+    _desktop_wait 100 bash -c "xdotool getwindowname $EDITOR_WINDOW | grep -qF -- '$(basename "$EDITOR_FILE")'" ||
+        _desktop_fail "the editor's title does not name $(basename "$EDITOR_FILE") within 10 s:" \
+            "'$(xdotool getwindowname "$EDITOR_WINDOW")'" || return 1
     editor_focus || return 1
     export EDITOR_PID EDITOR_WINDOW EDITOR_FILE
     echo "$EDITOR_WINDOW"
@@ -238,5 +240,6 @@ editor_save() {
     _desktop_wait 100 bash -c "[[ \"\$(stat -c %y '$EDITOR_FILE')\" != '$before' ]]" ||
         _desktop_fail "the editor did not save $EDITOR_FILE" || return 1
     # The title loses its "*" once the save is complete.
-    _desktop_wait 50 bash -c "! xdotool getwindowname $EDITOR_WINDOW | grep -q '^\*'"
+    _desktop_wait 50 bash -c "! xdotool getwindowname $EDITOR_WINDOW | grep -q '^\*'" ||
+        _desktop_fail "the editor's title still marks its text modified 5 s after the save"
 }

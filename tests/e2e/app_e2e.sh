@@ -22,84 +22,55 @@ mkdir -p "$work/kazelo"
 printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
 kazelo_start "$exe" "$work/kazelo" || exit 1
 
-expected="$DESKTOP_DIR/expected"
-: >"$expected"
-append() { printf "$@" >>"$expected"; }
-
-# Pictogram "晴れ" in both output forms.
-target_editor
-kazelo_click BitBtn1
-append '\xf8\x9f'
-kazelo_click RButtonMtab1b
-target_editor
-kazelo_click BitBtn1
-append '&#63647;'
-
-# Symbols: "―" with the trail byte 5C (sub-page "Ⅰ", row 4, cell 4), and after a visit to
-# sub-page "Ⅲ" the first button of "Ⅰ" again.
-kazelo_page 1 0
-target_editor
-kazelo_click SpeedButton28
-append '\x81\x5c'
-kazelo_page 1 2
-kazelo_page 1 0
-target_editor
-kazelo_click SpeedButton1
-append '\x81\x41'
-
-# A tag in both forms: the comment, annotated (design state), then plain.
-kazelo_page 2 0
-target_editor
-kazelo_click BitBtn169
-append '<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
-kazelo_click CheckBox1
-target_editor
-kazelo_click BitBtn169
-append '<!--  -->\r\n'
-
-# The new page with colours chosen in the boxes: background 黒 (first item) by the keyboard.
-kazelo_click ComboBox1
-xdotool key Home Return
-sleep 0.3
-target_editor
-kazelo_click BitBtn167
-append '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="BLACK" TEXT="BLACK" LINK="RED">\r\n'
-append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n'
-append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
-
-# Access-key link "1" with easy focus on, numeric output form, plain form.
-kazelo_page 2 2
-kazelo_click SpeedButton344
-target_editor
-kazelo_click BitBtn199
-append '<A HREF="" ACCESSKEY="1">&#63879;</A><BR>\r\n'
-
-editor_bytes >"$DESKTOP_DIR/actual"
-check_bytes "clicks insert their bytes" "$expected" "$DESKTOP_DIR/actual"
+# The shared click scenario (clicks.table), each click checked on its own as it lands, and
+# all of them together at the end.
+source "$here/clicks.sh"
+clicks_paste() { paste_click "$1" "$2"; }
+clicks_click() {
+    kazelo_click "$1" || { echo "FAIL click on $1: not clicked"; failures=$((failures + 1)); }
+}
+clicks_page() {
+    kazelo_page "$1" "$2" || { echo "FAIL page $1.$2: not shown"; failures=$((failures + 1)); }
+}
+clicks_first() {
+    kazelo_click "$1" && kazelo_popup_wait shown && xdotool key Home Return &&
+        kazelo_popup_wait gone ||
+        { echo "FAIL $1: first item not chosen"; failures=$((failures + 1)); }
+}
+expect_base
+clicks_play x11
+section_check "clicks insert their bytes"
 
 # Fixed mode: with another window in front, the text still goes to the editor.
 target_editor
 kazelo_click ApChengeBtn
-# Below the editor, clear of Kazelo, so that the clicks still reach Kazelo's buttons.
-xclock -geometry 120x120+20+600 -title Other >/dev/null 2>&1 &
+# Below the editor, clear of Kazelo, so that the clicks still reach Kazelo's buttons. xlogo
+# takes the focus (xclock would not: its hints refuse input, so a window manager never makes it
+# the active window, and the editor stayed in front).
+xlogo -geometry 120x120+20+600 -title Other >/dev/null 2>&1 &
 clock=$!
 other=$(timeout 20 xdotool search --sync --onlyvisible --name '^Other$' | head -n1)
 if [[ $DESKTOP_WM == none ]]; then
     xdotool windowraise "$other" windowfocus --sync "$other"
 else
-    xdotool windowactivate --sync "$other"
+    timeout 20 xdotool windowactivate --sync "$other"
 fi
+[[ $(xdotool getwindowfocus -f) == "$other" ]] ||
+    { echo "FAIL the other window did not take the focus"; failures=$((failures + 1)); }
+# The Watcher must have looked at the window in front (it looks every 150 ms) before the click:
+# in fixed mode that look changes nothing that can be seen, so it cannot be waited for.
 sleep 0.6
 kazelo_page 0 0
 kazelo_click BitBtn2
-append '&#63648;'
+expect_add "click on BitBtn2 with Other in front" '&#63648;'
+check_added "fixed mode pastes into the fixed editor"
 kill "$clock"
 wait "$clock" 2>/dev/null
-editor_bytes >"$DESKTOP_DIR/actual"
-check_bytes "fixed mode pastes into the fixed editor" "$expected" "$DESKTOP_DIR/actual"
+section_begin
 
 if [[ $DESKTOP_WM == none ]]; then
     kill "$KAZELO_PID"
+    kazelo_end_wait SIGTERM
     echo "$failures failure(s)"
     [[ $failures -eq 0 ]]
     exit
@@ -111,20 +82,15 @@ ini="$work/kazelo/kazelo.ini"
 if grep -qi '^s-jis=0' "$ini" && grep -qi '^bgcolor=0' "$ini"; then
     echo "ok   settings written at exit"
 else
-    echo "FAIL settings written at exit: $(tr '\r\n' '  ' <"$ini")"
+    echo "FAIL settings written at exit (s-jis=0, bgcolor=0 expected): $(tr '\r\n' '  ' <"$ini")"
     failures=$((failures + 1))
 fi
 kazelo_start "$exe" "$work/kazelo" || exit 1
 kazelo_page 0 0
-target_editor
-kazelo_click BitBtn3
-append '&#63649;'
+paste_click BitBtn3 '&#63649;'
 kazelo_page 2 0
-target_editor
-kazelo_click BitBtn169
-append '<!--  -->\r\n'
-editor_bytes >"$DESKTOP_DIR/actual"
-check_bytes "settings survive a restart" "$expected" "$DESKTOP_DIR/actual"
+paste_click BitBtn169 '<!--  -->\r\n'
+section_check "settings survive a restart"
 kazelo_close
 
 echo "$failures failure(s)"

@@ -21,10 +21,9 @@ fail() {
     echo "FAIL $1"
     failures=$((failures + 1))
 }
-check_editor() {
-    editor_bytes >"$DESKTOP_DIR/actual"
-    check_bytes "$1" "$expected" "$DESKTOP_DIR/actual"
-}
+# The clicks since the last check, each once and in order, within 30 s, saved once Kazelo's keys
+# have been up for 0.3 s (longer than the gap between two queued deliveries): see check_added.
+check_editor() { check_added "$1" 0.3 30; }
 
 desktop_start --wm "$wm" || exit 1
 work="$DESKTOP_DIR/work"
@@ -33,9 +32,8 @@ editor_start "$work/out.txt" >/dev/null || exit 1
 xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
 printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
 kazelo_start "$exe" "$work/kazelo" || exit 1
-kazelo_page 1 0
-expected="$DESKTOP_DIR/expected"
-: >"$expected"
+kazelo_page 1 0 || exit 1
+expect_base
 
 # Sub-page "Ⅰ" of the symbols: button name -> its two bytes (hex).
 declare -A bytes
@@ -44,9 +42,13 @@ while read -r name hex; do
     bytes[$name]=$hex
     names+=("$name")
 done < <("$table" 0)
+clicks=0
 expect() {  # <button>...
     local name
-    for name in "$@"; do printf "$(sed 's/../\\x&/g' <<<"${bytes[$name]}")" >>"$expected"; done
+    for name in "$@"; do
+        clicks=$((clicks + 1))
+        expect_add "click $clicks on $name" "$(sed 's/../\\x&/g' <<<"${bytes[$name]}")"
+    done
 }
 
 # Real clicks on the named buttons in one xdotool run, `gap` seconds apart (0: none);
@@ -65,28 +67,23 @@ click_run() {  # <gap> <repeat> <button>...
     done
     xdotool "${args[@]}"
 }
-# Every delivery takes the 100 ms hold and a little more; a click is done within ~0.3 s.
-settle() { sleep "$(awk -v n="$1" 'BEGIN {print n * 0.3 + 1}')"; }
 
 burst=("${names[@]:0:20}")
 target_editor
 click_run 0 1 "${burst[@]}"
 expect "${burst[@]}"
-settle 20
 check_editor "20 clicks with no pause land once each, in order"
 
 burst=("${names[@]:20:20}")
 target_editor
 click_run 0.05 1 "${burst[@]}"
 expect "${burst[@]}"
-settle 20
 check_editor "20 clicks 50 ms apart land once each, in order"
 
 doubles=("${names[@]:40:10}")
 target_editor
 click_run 0.3 2 "${doubles[@]}"
 for name in "${doubles[@]}"; do expect "$name" "$name"; done
-settle 20
 check_editor "10 double clicks are 20 insertions"
 
 # A target that does not answer for a second: two clicks half a second apart.
@@ -98,20 +95,21 @@ click_run 0 1 "${names[51]}"
 sleep 0.5
 kill -CONT "$EDITOR_PID"
 expect "${names[50]}" "${names[51]}"
-settle 2
 check_editor "a stopped target gets both texts once, in order"
 
 # Shift held by the user: the target still sees Ctrl+V, and Shift is not left down.
 target_editor
 xdotool keydown shift
 click_run 0 1 "${names[52]}"
-# Let go only once the delivery has ended (it puts the held key back after its chord).
-sleep 1.5
+# Let go only once the delivery has ended: the text is in, and the chord is over with Shift put
+# back down.
+_desktop_wait 100 _editor_modified || echo "  (no insertion within 10 s of the click with Shift held)"
+keys_quiet 0.05 10 Shift_L || echo "  (the delivery did not give Shift back within 10 s)"
 xdotool keyup shift
 expect "${names[52]}"
 target_editor
 xdotool type z
-printf z >>"$expected"
+expect_add "typed z" z
 check_editor "Shift held: the text lands, and no key stays down"
 
 # Closed right after a click: the editor gets its text and lives on.
@@ -127,8 +125,7 @@ click_run 0 1 "${names[53]}"
 sleep 0.03
 close_kazelo_now
 expect "${names[53]}"
-for ((i = 0; i < 100; i++)); do kill -0 "$KAZELO_PID" 2>/dev/null || break; sleep 0.1; done
-wait "$KAZELO_PID" 2>/dev/null
+kazelo_end_wait "a close right after a click"
 if kill -0 "$EDITOR_PID" 2>/dev/null; then
     pass "the editor survives Kazelo closed right after a click"
     check_editor "the text clicked just before the close is in the editor"
@@ -139,10 +136,11 @@ fi
 
 # A program that takes the clipboard back at once: the click ends in the error box.
 kazelo_start "$exe" "$work/kazelo" || exit 1
-kazelo_page 1 0
+kazelo_page 1 0 || exit 1
 setsid bash -c 'while :; do printf HELD | xclip -selection clipboard -quiet 2>/dev/null || sleep 0.02; done' &
 thief=$!
-sleep 0.5
+_desktop_wait 50 bash -c '[[ $(xclip -o -selection clipboard) == HELD ]]' ||
+    fail "the clipboard thief did not hold the clipboard within 5 s"
 target_editor
 # Two clicks: the second waits behind the first, whose error box then stays open.
 click_run 0 1 "${names[54]}" "${names[55]}"
@@ -152,14 +150,14 @@ wait "$thief" 2>/dev/null
 if [[ -n $box ]]; then
     pass "a stolen clipboard gives the error box"
 else
-    fail "a stolen clipboard gives the error box"
+    fail "a stolen clipboard gives the error box: no window named 'Kazelo' within 6 s of the clicks"
 fi
 # A SIGTERM with the error box open, a click waiting behind it, ends Kazelo (bounded, so that
 # it cannot hang the run).
 kill "$KAZELO_PID" 2>/dev/null
 for ((i = 0; i < 100; i++)); do kill -0 "$KAZELO_PID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$KAZELO_PID" 2>/dev/null; then
-    fail "a SIGTERM with the error box open ends Kazelo"
+    fail "a SIGTERM with the error box open ends Kazelo: still running 10 s after it; killed"
     kill -9 "$KAZELO_PID" 2>/dev/null
 else
     pass "a SIGTERM with the error box open ends Kazelo"

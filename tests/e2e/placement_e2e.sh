@@ -32,6 +32,25 @@ frame_place() {
     top=$(echo "$extents" | cut -d, -f3)
     echo "$((x - ${left:-0})) $((y - ${top:-0}))"
 }
+# Whether the window stands at <x y>, framed (with a window manager).
+at_place() {
+    [[ $(frame_place) == "$1" ]] && { [[ $DESKTOP_WM == none ]] || _kazelo_framed; }
+}
+# The window must come to <x y> within 10 s (the window manager frames it some time after it
+# shows, later on a busy machine, and Kazelo then moves it back into place).
+check_place() {  # <what> <x y>
+    _desktop_wait 100 at_place "$2"
+    check "$1 (within 10 s)" "$2" "$(frame_place)"
+}
+# Ends Kazelo: closed as the user does with a window manager, else by SIGTERM.
+end_kazelo() {
+    if [[ $DESKTOP_WM == none ]]; then
+        kill "$KAZELO_PID"
+        kazelo_end_wait SIGTERM
+    else
+        kazelo_close
+    fi
+}
 saved_place() {
     tr -d '\r' <"$1/kazelo.ini" | awk -F= 'tolower($1) == "left" {l=$2} tolower($1) == "top" {t=$2} END {print l, t}'
 }
@@ -48,7 +67,6 @@ start_in() {  # <settings text or ""> -> starts Kazelo in a fresh folder
     mkdir -p "$dir"
     [[ -z $1 ]] || printf '%b' "$1" >"$dir/kazelo.ini"
     kazelo_start "$exe" "$dir" || exit 1
-    sleep 2.8  # past the window's own checks of its place (the last 2.5 s after showing)
 }
 
 # No saved place, three times, with two busy loops competing for the processors: the frame may
@@ -60,8 +78,9 @@ for i in 1 2; do
 done
 for i in 1 2 3; do
     start_in ""
-    check "no saved place, start $i" "$centre" "$(frame_place)"
-    if [[ $DESKTOP_WM == none ]]; then kill "$KAZELO_PID"; wait "$KAZELO_PID" 2>/dev/null; else kazelo_close; fi
+    check_place "no saved place, start $i" "$centre"
+    end_kazelo
+    [[ $DESKTOP_WM == none ]] || check "no saved place, start $i, written back" "$centre" "$(saved_place "$dir")"
 done
 kill "${busy[@]}" 2>/dev/null
 wait "${busy[@]}" 2>/dev/null
@@ -70,25 +89,19 @@ wait "${busy[@]}" 2>/dev/null
 for place in "-5000 -5000" "100 -430"; do
     read -r l t <<<"$place"
     start_in "[POSITION]\r\nleft=$l\r\ntop=$t\r\n"
-    check "saved place $l,$t" "$centre" "$(frame_place)"
-    if [[ $DESKTOP_WM == none ]]; then
-        kill "$KAZELO_PID"
-        wait "$KAZELO_PID" 2>/dev/null
-    else
-        kazelo_close
-        check "saved place $l,$t written back" "$centre" "$(saved_place "$dir")"
-    fi
+    check_place "saved place $l,$t" "$centre"
+    end_kazelo
+    [[ $DESKTOP_WM == none ]] || check "saved place $l,$t written back" "$centre" "$(saved_place "$dir")"
 done
 
 # A reachable place stays, run after run.
 if [[ $DESKTOP_WM != none ]]; then
     start_in "[POSITION]\r\nleft=700\r\ntop=40\r\n"
     for i in 1 2; do
-        check "saved place 700,40, run $i" "700 40" "$(frame_place)"
+        check_place "saved place 700,40, run $i" "700 40"
         kazelo_close
         check "saved place 700,40 written back, run $i" "700 40" "$(saved_place "$dir")"
         kazelo_start "$exe" "$dir" || exit 1
-        sleep 2.8
     done
     kazelo_close
 fi

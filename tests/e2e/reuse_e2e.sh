@@ -50,10 +50,13 @@ click_lands() {  # <what> [<closed window's title>]
         failures=$((failures + 1))
         return 1
     fi
+    # Each editor starts on an empty file.
+    : >"$DESKTOP_DIR/base"
+    EXPECT_LABELS=()
+    EXPECT_HEX=()
     kazelo_click BitBtn1
-    editor_bytes >"$DESKTOP_DIR/actual"
-    printf '\xf8\x9f' >"$DESKTOP_DIR/expected"
-    check_bytes "$what" "$DESKTOP_DIR/expected" "$DESKTOP_DIR/actual"
+    expect_add "$what" '\xf8\x9f'
+    check_added "$what"
 }
 
 # The status line's text for the editor in front: its title's first 34 bytes (ASCII here).

@@ -45,7 +45,9 @@ start() {
     PID=$!
     WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --pid "$PID" --name '^Kazelo - ' | head -n1)
     [[ -n $WINDOW ]] || { echo "no window: $(cat "$dir/log")" >&2; return 1; }
-    sleep 0.5
+    # Framed by the window manager: from then on its close requests reach Kazelo.
+    _desktop_wait 100 bash -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q =" ||
+        { echo "openbox did not frame Kazelo's window within 10 s" >&2; return 1; }
 }
 
 STATUS=""
@@ -60,6 +62,7 @@ ended() {
         fi
         sleep 0.1
     done
+    echo "  Kazelo did not end within 20 s; killed" >&2
     kill -9 "$PID" 2>/dev/null
     wait "$PID" 2>/dev/null
     STATUS=running
@@ -227,23 +230,30 @@ printf '[EFOCUS]\r\nset=0\r\n[NOTES]\r\n' >>"$dir/kazelo.ini"
     head -n 350000 | sed 's/$/\r/' >>"$dir/kazelo.ini"
 printf 'end=1\r\n' >>"$dir/kazelo.ini"
 size=$(stat -c %s "$dir/kazelo.ini")
-whole=1
-for ((i = 0; i < 12; i++)); do
-    start "$dir" || break
+# What went wrong, per kill: its number, the delay after Alt+F4, and what the file looked like.
+cut=()
+for ((i = 1; i <= 12; i++)); do
+    start "$dir" || { cut+=("kill $i: Kazelo did not start"); break; }
     timeout 10 xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+F4
-    sleep "0.$((RANDOM % 6 + 4))"
+    delay="0.$((RANDOM % 6 + 4))"
+    sleep "$delay"
     kill -9 "$PID" 2>/dev/null
     wait "$PID" 2>/dev/null
-    [[ $(tail -c 7 "$dir/kazelo.ini") == $'end=1\r' ]] || whole=0
+    tail_bytes=$(tail -c 7 "$dir/kazelo.ini" | od -An -c | tr -s ' ')
+    [[ $(tail -c 7 "$dir/kazelo.ini") == $'end=1\r' ]] ||
+        cut+=("kill $i, ${delay} s after Alt+F4: the file ends in '$tail_bytes', not 'end=1\\r'")
     # Only the values of Kazelo's keys may change, by a few digits.
-    [[ $(($(stat -c %s "$dir/kazelo.ini") - size)) -le 64 && $(($(stat -c %s "$dir/kazelo.ini") - size)) -ge -64 ]] || whole=0
+    change=$(($(stat -c %s "$dir/kazelo.ini") - size))
+    [[ $change -le 64 && $change -ge -64 ]] ||
+        cut+=("kill $i, ${delay} s after Alt+F4: the file's size changed by $change bytes (64 at most)")
 done
 start "$dir" && close_and_answer
 left_over=$(find "$dir" -maxdepth 1 -name '*.tmp' | wc -l)
-if [[ $whole == 1 && $RESULT == "nobox 0" && $left_over == 0 ]]; then
+if [[ ${#cut[@]} == 0 && $RESULT == "nobox 0" && $left_over == 0 ]]; then
     ok "kills during the write: file whole, no temporary file left"
 else
-    fail "kills during the write: whole=$whole, last exit '$RESULT', $left_over temporary file(s)"
+    fail "kills during the write: last exit '$RESULT' (expected 'nobox 0'), $left_over temporary file(s)"
+    printf '  %s\n' "${cut[@]}"
 fi
 
 echo "$failures failure(s)"

@@ -67,37 +67,21 @@ expected=$WL_DIR/expected
 : >"$expected"
 append() { printf "$@" >>"$expected"; }
 
-# A pictogram in both output forms.
-use_editor "$editor"
-paste BitBtn1 "$editor"
-append '\xf8\x9f'
-click RButtonMtab1b
-use_editor "$editor"
-paste BitBtn1 "$editor"
-append '&#63647;'
-# A symbol with the trail byte 5C.
-page 1 0
-use_editor "$editor"
-paste SpeedButton28 "$editor"
-append '\x81\x5c'
-# A tag with its line end, annotated (design state).
-page 2 0
-use_editor "$editor"
-paste BitBtn169 "$editor"
-append '<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
-click CheckBox1
-use_editor "$editor"
-paste BitBtn169 "$editor"
-append '<!--  -->\r\n'
-# The new page, background 黒 (the first item) chosen in the box by the keyboard.
-click ComboBox1
-first_item_keys
-sleep 0.3
-use_editor "$editor"
-paste BitBtn167 "$editor"
-append '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="BLACK" TEXT="BLACK" LINK="RED">\r\n'
-append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n'
-append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
+# The shared click scenario (clicks.table).
+source "$here/../clicks.sh"
+clicks_paste() {
+    use_editor "$editor"
+    paste "$1" "$editor"
+    append "$2"
+}
+clicks_click() { click "$1"; }
+clicks_page() { page "$1" "$2"; }
+clicks_first() {
+    click "$1"
+    first_item_keys
+    sleep 0.3
+}
+clicks_play wayland || exit 1
 check_file "clicks insert their bytes" "$editor" "$work/out.txt" "$expected"
 check "the editor keeps the focus after a delivery" is_focused "$editor"
 

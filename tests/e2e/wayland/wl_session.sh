@@ -52,7 +52,8 @@ wl_drop_root() {
     cp "$root/tests/e2e/wayland"/*.sh "$scratch/tests/e2e/wayland/"
     cp "$here"/*.sh "$scratch/$rel/"
     cp "$root/scripts/e2e/desktop.sh" "$scratch/scripts/e2e/"
-    cp "$root/tests/e2e/app_lib.sh" "$scratch/tests/e2e/"
+    cp "$root/tests/e2e/app_lib.sh" "$root/tests/e2e/clicks.sh" "$root/tests/e2e/clicks.table" \
+        "$scratch/tests/e2e/"
     for arg in "$@"; do
         if [[ -f $arg && -x $arg ]]; then
             cp "$arg" "$scratch/bin/"

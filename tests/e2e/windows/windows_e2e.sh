@@ -11,6 +11,7 @@ build=$(realpath "$1")
 prefix=$(realpath "$2")
 source "$root/scripts/e2e/desktop.sh"
 source "$root/tests/e2e/app_lib.sh"
+source "$root/tests/e2e/clicks.sh"
 source "$here/wine_lib.sh"
 
 for file in "$build/kazelo.exe" "$build/tests/clipboard_tool.exe"; do
@@ -88,7 +89,8 @@ notepad_save() {  # <window> <file>
     before=$(stat -c %y "$2")
     activate "$1"
     xdotool key --clearmodifiers ctrl+s
-    _desktop_wait 100 bash -c "[[ \"\$(stat -c %y '$2')\" != '$before' ]]" || sleep 1
+    _desktop_wait 100 bash -c "[[ \"\$(stat -c %y '$2')\" != '$before' ]]" ||
+        { fail "Notepad did not save $(basename "$2") within 10 s of Ctrl+S"; return 1; }
     sleep 0.3
 }
 notepad_close() {  # <window>
@@ -127,6 +129,12 @@ kazelo_wine_close() {
         kill "$KAZELO_PID" 2>/dev/null
     fi
 }
+# A real click on a control. The script was timed under Wine with 0.4 s after every click
+# (kazelo_click used to wait so); it keeps that pause until it has been run without it.
+wine_click() {
+    kazelo_click "$1"
+    sleep 0.4
+}
 # One insertion: the target in front, then a real click on the button; a delivery waits for
 # the target's focus and for Notepad to read the clipboard, which takes a moment under Wine.
 paste() {  # <target window> <button>
@@ -134,8 +142,12 @@ paste() {  # <target window> <button>
     # Off the button first: `xdotool mousemove --sync` onto the place where the pointer already
     # is waits for a motion that never comes.
     xdotool mousemove 1000 740
-    kazelo_click "$2"
+    wine_click "$2"
     sleep 0.6
+}
+wine_page() {
+    wine_click "PageControl1.$1"
+    [[ -z ${2:-} ]] || wine_click "PageControl$(($1 + 2)).$2"
 }
 
 expected=$DESKTOP_DIR/expected
@@ -149,51 +161,38 @@ first_file=$NOTEPAD_FILE
 printf '[POSITION]\r\nleft=600\r\ntop=40\r\n' >"$KAZELO_DIR/kazelo.ini"
 kazelo_wine_start || exit 1
 
-# A pictogram in both forms. The clipboard holds CF_TEXT with the exact CP932 bytes and
-# CF_UNICODETEXT with the same text (the pictogram as its private-use character U+E63E).
-paste "$first" BitBtn1
-append '\xf8\x9f'
-clipboard text >"$actual"
-check_bytes "pictogram: CF_TEXT holds its two Shift-JIS bytes" <(printf '\xf8\x9f') "$actual"
-clipboard unicode >"$actual"
-check_bytes "pictogram: CF_UNICODETEXT holds U+E63E" <(printf '\xee\x98\xbe') "$actual"
-kazelo_click RButtonMtab1b
-paste "$first" BitBtn1
-append '&#63647;'
-
-# A symbol: "―", whose trail byte is the backslash 5C.
-kazelo_page 1 0
-paste "$first" SpeedButton28
-append '\x81\x5c'
-
-# A tag in its annotated form ends in CR LF, on both clipboard formats.
-kazelo_page 2 0
-paste "$first" BitBtn169
-tag='<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
-append "$tag"
-clipboard text >"$actual"
-check_bytes "tag: CF_TEXT holds CP932 with CR LF" <(printf "$tag") "$actual"
-clipboard unicode >"$actual"
-check_bytes "tag: CF_UNICODETEXT holds the text with CR LF" \
-    <(printf "$tag" | iconv -f CP932 -t UTF-8) "$actual"
-
-# The new page, plain form, default colours.
-kazelo_click CheckBox1
-paste "$first" BitBtn167
-append '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="WHITE" TEXT="BLACK" LINK="RED">\r\n'
-append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n'
-append '<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
+# The shared click scenario (clicks.table) into the first Notepad. After a pictogram and a tag,
+# the clipboard holds CF_TEXT with the exact CP932 bytes (a tag's CR LF included) and
+# CF_UNICODETEXT with the same text (the pictogram as its private-use character).
+last_button=""
+clicks_paste() {
+    paste "$first" "$1"
+    append "$2"
+    last_button=$1
+}
+clicks_click() { wine_click "$1"; }
+clicks_page() { wine_page "$1" "$2"; }
+clicks_first() { fail "no keyboard choice in a box under Wine: $1"; }
+clicks_clipboard() {  # <pasted bytes> <Unicode text>
+    clipboard text >"$actual"
+    check_bytes "clipboard after $last_button: CF_TEXT holds the pasted CP932 bytes" \
+        <(printf "$1") "$actual"
+    clipboard unicode >"$actual"
+    check_bytes "clipboard after $last_button: CF_UNICODETEXT holds the same text" \
+        <(printf "$2") "$actual"
+}
+clicks_play windows || exit 1
 
 # Quick clicks: each is one insertion, in order, none lost.
-kazelo_page 0 0
-kazelo_click RButtonMtab1a
+wine_page 0 0
+wine_click RButtonMtab1a
 activate "$first"
 for button in BitBtn1 BitBtn2 BitBtn3 BitBtn4 BitBtn5 BitBtn6; do
-    kazelo_click "$button"
+    wine_click "$button"
 done
 sleep 1
 append '\xf8\x9f\xf8\xa0\xf8\xa1\xf8\xa2\xf8\xa3\xf8\xa4'
-kazelo_click RButtonMtab1b
+wine_click RButtonMtab1b
 
 notepad_save "$first" "$first_file"
 check_bytes "Notepad's file holds the clicks' CP932 bytes" "$expected" "$first_file"
@@ -205,7 +204,7 @@ notepad_start other.txt 0 400 || exit 1
 second=$NOTEPAD
 second_file=$NOTEPAD_FILE
 activate "$first"
-kazelo_click ApChengeBtn
+wine_click ApChengeBtn
 paste "$second" BitBtn2
 append '&#63648;'
 notepad_save "$first" "$first_file"
@@ -230,10 +229,10 @@ else
     fail "settings written beside kazelo.exe: $(od -c "$ini" | head -20)"
 fi
 kazelo_wine_start || exit 1
-kazelo_page 0 0
+wine_page 0 0
 paste "$second" BitBtn3
 append '&#63649;'
-kazelo_page 2 0
+wine_page 2 0
 paste "$second" BitBtn169
 append '<!--  -->\r\n'
 notepad_save "$second" "$second_file"
@@ -242,7 +241,7 @@ check_bytes "settings survive a restart" "$expected" "$second_file"
 # --- The clipboard error ----------------------------------------------------------------------
 # Another program holds the clipboard open: the click shows the error box, nothing is pasted;
 # once the clipboard is free again, clicks paste as before.
-kazelo_page 0 0
+wine_page 0 0
 ready=$drive/work/holding
 rm -f "$ready"
 clipboard hold 6000 'C:\work\holding' &
