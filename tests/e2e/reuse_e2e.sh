@@ -96,7 +96,6 @@ editor_keep second
 open_editor "$work/a.txt" || exit 1
 editor_keep a
 open_editor "$work/b.txt" || exit 1
-target_editor
 # Taken as the target once the status line shows a title other than the first editor's.
 first=$(kazelo_status)
 for ((i = 0; i < 50; i++)); do
