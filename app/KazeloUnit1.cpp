@@ -76,9 +76,27 @@ QWidget* TForm1::BuildBottomStrip() {
     return strip;
 }
 
-void TForm1::ConnectClick(QToolButton* button, void (TForm1::*handler)(QObject*)) {
+void TForm1::ConnectClick(QToolButton* button, ClickHandler handler) {
     connect(button, &QToolButton::clicked, this,
             [this, button, handler] { Guarded(this, [&] { (this->*handler)(button); }); });
+}
+
+QToolButton* TForm1::MakeButton(QToolButton* button, const ButtonSetup& setup,
+                                ClickHandler handler) {
+    button->setGeometry(setup.place);
+    button->setObjectName(setup.name);
+    if (!setup.caption.isEmpty()) button->setText(setup.caption);
+    if (setup.hint) {
+        SetHint(button, *setup.hint);
+        button->setAccessibleName(*setup.hint);
+    } else {
+        button->setAccessibleName(setup.accessibleName.isEmpty() ? setup.caption
+                                                                 : setup.accessibleName);
+    }
+    button->setFocusPolicy(Qt::NoFocus);
+    if (setup.tag) SetTag(button, *setup.tag);
+    ConnectClick(button, handler);
+    return button;
 }
 
 QString TForm1::StatusText() const {

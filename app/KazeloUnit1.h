@@ -24,6 +24,18 @@ namespace kazelo {
 
 class PageControl;
 
+// How a palette button is set up: its object name, its place and size in its parent, its
+// caption, its tooltip (also the name assistive tools read), and its Tag when it carries one.
+// A button without tooltip is named by `accessibleName`, or else by its caption.
+struct ButtonSetup {
+    QString name{};
+    QRect place{};
+    QString caption{};
+    std::optional<QString> hint{};
+    std::optional<int> tag{};
+    QString accessibleName{};
+};
+
 // 0 off, anything else on: the key labels of the access-key links and their buttons' look.
 extern int EasyFocus;
 
@@ -134,7 +146,14 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     void BuildTagPage(QWidget* page);
     QWidget* BuildBottomStrip();
     void Deliver(const std::function<std::string()>& compose);
-    void ConnectClick(QToolButton* button, void (TForm1::*handler)(QObject*));
+    using ClickHandler = void (TForm1::*)(QObject*);
+    void ConnectClick(QToolButton* button, ClickHandler handler);
+    // Sets up `button` (just made, in its parent) as `setup` says, out of the focus chain, its
+    // click running `handler` under the error box. Font, colour and picture are the caller's.
+    QToolButton* MakeButton(QToolButton* button, const ButtonSetup& setup, ClickHandler handler);
+    void BuildColourBoxes(QWidget* list);
+    void BuildEasyFocusToggle(QWidget* link);
+    void BuildTagButtons(QWidget* const (&parents)[5]);
     void ColourPreviews();
     void RememberOwnWindow();
     void FinishDeliveries();
