@@ -160,6 +160,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     // Longest wait at exit for the clicks already made (each delivery is bounded by ~2 s).
     static constexpr int kFinishBoundMs = 5000;
     void KeepPlace();
+    void PlaceOnceFramed();
 
     DeliveryBackend& backend_;
     std::string settingsPath_;
@@ -173,6 +174,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     bool placed_ = false;
     QPoint place_;  // left and top as last set from the settings
     bool shownOnce_ = false;
+    bool framed_ = false;   // the window has been put at its place within its frame
     QString targetStatus_;  // the Watcher's last status text, which a delivery's note covers
     bool noteShown_ = false;
 };

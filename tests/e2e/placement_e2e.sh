@@ -41,6 +41,24 @@ read -r wx wy ww wh <<<"$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= 
 [[ -n ${ww:-} ]] || read -r wx wy ww wh <<<"0 0 1024 768"
 centre="$((wx + (ww - 205) / 2)) $((wy + (wh - 460) / 2))"
 
+# Waits until the window stands still: framed (with a window manager) and at one place for a
+# second. The window manager frames the window some time after it shows (later on a busy
+# machine), and Kazelo then puts it back at its place. Bounded: 20 s.
+wait_settled() {
+    local last="" now same=0 i
+    for ((i = 0; i < 80; i++)); do
+        now=$(frame_place)
+        if [[ $DESKTOP_WM != none ]] && ! xprop -id "$KAZELO_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            now=""
+        fi
+        if [[ -n $now && $now == "$last" ]]; then same=$((same + 1)); else same=0; fi
+        last=$now
+        ((same >= 4)) && return 0
+        sleep 0.25
+    done
+    echo "the window did not settle within 20 s (last place: ${last:-unframed})"
+}
+
 run=0
 start_in() {  # <settings text or ""> -> starts Kazelo in a fresh folder
     run=$((run + 1))
@@ -48,7 +66,7 @@ start_in() {  # <settings text or ""> -> starts Kazelo in a fresh folder
     mkdir -p "$dir"
     [[ -z $1 ]] || printf '%b' "$1" >"$dir/kazelo.ini"
     kazelo_start "$exe" "$dir" || exit 1
-    sleep 2.8  # past the window's own checks of its place (the last 2.5 s after showing)
+    wait_settled
 }
 
 # No saved place, three times, with two busy loops competing for the processors: the frame may
@@ -88,7 +106,7 @@ if [[ $DESKTOP_WM != none ]]; then
         kazelo_close
         check "saved place 700,40 written back, run $i" "700 40" "$(saved_place "$dir")"
         kazelo_start "$exe" "$dir" || exit 1
-        sleep 2.8
+        wait_settled
     done
     kazelo_close
 fi
