@@ -5,11 +5,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <memory>
 
 #include "app/controls.h"
 #include "app/error_box.h"
@@ -75,9 +73,27 @@ QWidget* TForm1::BuildBottomStrip() {
     return strip;
 }
 
-void TForm1::ConnectClick(QToolButton* button, void (TForm1::*handler)(QObject*)) {
+void TForm1::ConnectClick(QToolButton* button, ClickHandler handler) {
     connect(button, &QToolButton::clicked, this,
             [this, button, handler] { Guarded(this, [&] { (this->*handler)(button); }); });
+}
+
+QToolButton* TForm1::MakeButton(QToolButton* button, const ButtonSetup& setup,
+                                ClickHandler handler) {
+    button->setGeometry(setup.place);
+    button->setObjectName(setup.name);
+    if (!setup.caption.isEmpty()) button->setText(setup.caption);
+    if (setup.hint) {
+        SetHint(button, *setup.hint);
+        button->setAccessibleName(*setup.hint);
+    } else {
+        button->setAccessibleName(setup.accessibleName.isEmpty() ? setup.caption
+                                                                 : setup.accessibleName);
+    }
+    button->setFocusPolicy(Qt::NoFocus);
+    if (setup.tag) SetTag(button, *setup.tag);
+    ConnectClick(button, handler);
+    return button;
 }
 
 QString TForm1::StatusText() const {
@@ -93,7 +109,16 @@ void TForm1::RememberOwnWindow() {
 }
 
 bool TForm1::event(QEvent* e) {
-    if (e->type() == QEvent::WinIdChange) RememberOwnWindow();
+    switch (e->type()) {
+        case QEvent::WinIdChange:
+            RememberOwnWindow();
+            break;
+        case QEvent::Move:  // also the window manager's, as it frames the window
+            PlaceOnceFramed();
+            break;
+        default:
+            break;
+    }
     return QWidget::event(e);
 }
 
@@ -121,7 +146,7 @@ bool Reachable(const QRect& outer) {
 // reached (a place from another monitor layout or a hand edit may be off every screen). Left
 // and top are the outer window's place, but before the window manager has framed the window
 // the system knows no frame and may take them for the client area's; once the frame is known,
-// the window is put back where it belongs.
+// the window is put back where it belongs (PlaceOnceFramed).
 void TForm1::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -135,19 +160,24 @@ void TForm1::showEvent(QShowEvent* e) {
                 move(place_);
             }
         }
-        // The window manager frames the window some time after it is shown (later on a busy
-        // machine); the place is checked until the frame is known.
-        auto framed = std::make_shared<bool>(false);
-        for (int delay : {50, 250, 1000, 2500}) {
-            QTimer::singleShot(delay, this, [this, framed] {
-                if (*framed) return;
-                *framed = windowHandle() && !windowHandle()->frameMargins().isNull();
-                KeepPlace();
-            });
-        }
+        // The native window exists from here on: its exposure is watched as well.
+        if (QWindow* window = windowHandle()) window->installEventFilter(this);
     }
     QWidget::showEvent(e);
     RememberOwnWindow();
+    PlaceOnceFramed();
+}
+
+// The window manager frames the window some time after it is shown (later on a busy machine)
+// and then moves it by the frame; the window's exposure and every move until then are looked
+// at, and the first that finds the frame known puts the window at its place, once: later moves
+// are the user's.
+void TForm1::PlaceOnceFramed() {
+    if (!shownOnce_ || framed_) return;
+    const QWindow* window = windowHandle();
+    if (!window || window->frameMargins().isNull()) return;
+    framed_ = true;
+    KeepPlace();
 }
 
 // Once the frame is known, the client area belongs at the place less the frame; the native

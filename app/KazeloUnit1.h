@@ -24,6 +24,18 @@ namespace kazelo {
 
 class PageControl;
 
+// How a palette button is set up: its object name, its place and size in its parent, its
+// caption, its tooltip (also the name assistive tools read), and its Tag when it carries one.
+// A button without tooltip is named by `accessibleName`, or else by its caption.
+struct ButtonSetup {
+    QString name{};
+    QRect place{};
+    QString caption{};
+    std::optional<QString> hint{};
+    std::optional<int> tag{};
+    QString accessibleName{};
+};
+
 class TForm1 : public QWidget, public WatcherView, public SettingsSink, public PasteReport {
     Q_OBJECT
   public:
@@ -138,13 +150,21 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     void BuildTagPage(QWidget* page);
     QWidget* BuildBottomStrip();
     void Deliver(const std::function<std::string()>& compose);
-    void ConnectClick(QToolButton* button, void (TForm1::*handler)(QObject*));
+    using ClickHandler = void (TForm1::*)(QObject*);
+    void ConnectClick(QToolButton* button, ClickHandler handler);
+    // Sets up `button` (just made, in its parent) as `setup` says, out of the focus chain, its
+    // click running `handler` under the error box. Font, colour and picture are the caller's.
+    QToolButton* MakeButton(QToolButton* button, const ButtonSetup& setup, ClickHandler handler);
+    void BuildColourBoxes(QWidget* list);
+    void BuildEasyFocusToggle(QWidget* link);
+    void BuildTagButtons(QWidget* const (&parents)[5]);
     void ColourPreviews();
     void RememberOwnWindow();
     void FinishDeliveries();
     // Longest wait at exit for the clicks already made (each delivery is bounded by ~2 s).
     static constexpr int kFinishBoundMs = 5000;
     void KeepPlace();
+    void PlaceOnceFramed();
 
     DeliveryBackend& backend_;
     std::string settingsPath_;
@@ -158,6 +178,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     bool placed_ = false;
     QPoint place_;  // left and top as last set from the settings
     bool shownOnce_ = false;
+    bool framed_ = false;   // the window has been put at its place within its frame
     QString targetStatus_;  // the Watcher's last status text, which a delivery's note covers
     bool noteShown_ = false;
 };

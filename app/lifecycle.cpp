@@ -8,12 +8,11 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 #include "app/KazeloUnit1.h"
 #include "app/controls.h"
@@ -65,18 +64,21 @@ namespace {
 
 // Waits for the Watcher's end while this thread goes on answering what other threads send to its
 // windows: on Windows a title read of one of them through the system is such a message, and a
-// Watcher waiting for our answer while we wait for its end would never end.
+// Watcher waiting for our answer while we wait for its end would never end. The Watcher's thread
+// posts an event as it ends, which wakes this thread's wait for events: no polling meanwhile.
 void WaitServing(THdlkansiThread& watcher) {
     std::atomic<bool> ended{false};
-    std::thread joiner([&] {
-        watcher.WaitFor();
+    QObject waker;  // lives on this thread; a wake-up still posted to it goes with it
+    watcher.WhenEnded([&ended, &waker] {
         ended.store(true);
+        QMetaObject::invokeMethod(
+            &waker, [] {}, Qt::QueuedConnection);
     });
     while (!ended.load()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(2);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                        QEventLoop::ExcludeUserInputEvents);
     }
-    joiner.join();
+    watcher.WaitFor();
 }
 
 }  // namespace
@@ -114,6 +116,7 @@ void TForm1::FinishDeliveries() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) PlaceOnceFramed();
     if (event->type() == QEvent::KeyPress && frame_ && frame_->Busy()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_V && (key->modifiers() & Qt::ControlModifier)) {

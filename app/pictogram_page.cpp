@@ -87,15 +87,14 @@ void TForm1::BuildPictogramPage(QWidget* page) {
     }
 
     for (const PictogramEntry& entry : PictogramCatalogue()) {
-        auto* button = Place(new QToolButton(panels[entry.page]), entry.left, entry.top, 20, 20);
-        button->setObjectName(Q(entry.button));
-        SetTag(button, entry.tag);
-        SetHint(button, Q(entry.hint));
-        button->setAccessibleName(Q(entry.hint));
-        button->setFocusPolicy(Qt::NoFocus);
+        QToolButton* button = MakeButton(new QToolButton(panels[entry.page]),
+                                         {.name = Q(entry.button),
+                                          .place = QRect(entry.left, entry.top, 20, 20),
+                                          .hint = Q(entry.hint),
+                                          .tag = entry.tag},
+                                         &TForm1::OnClickEmoji);
         SetGlyph(button,
                  PictogramPixmap(static_cast<std::uint16_t>(entry.code()), entry.pictureSize));
-        ConnectClick(button, &TForm1::OnClickEmoji);
         // The digits "１" ... "９", "０" also label the access-key buttons.
         const int digit = entry.code() - 0xF987;
         if (digit >= 0 && digit < 10) DigitButtons[digit] = button;

@@ -65,18 +65,16 @@ void TForm1::BuildSymbolPage(QWidget* page) {
         }
         const QFont font = KazeloFont(kGothic, 13);
         for (const SymbolEntry& entry : SymbolCatalogue()) {
-            auto* button =
-                Place(new QToolButton(panels[entry.subPage]), entry.left, entry.top, 20, 20);
-            button->setObjectName(QString::fromStdString(entry.button()));
             const std::string caption = entry.caption();
+            QToolButton* button =
+                MakeButton(new QToolButton(panels[entry.subPage]),
+                           {.name = QString::fromStdString(entry.button()),
+                            .place = QRect(entry.left, entry.top, 20, 20),
+                            .caption = QString::fromStdString(Cp932ToUtf8(caption))},
+                           &TForm1::OnClickKigou);
             // The caption's own bytes are what a click inserts; the shown text is their UTF-8.
             button->setProperty("Caption", QByteArray(caption.data(), qsizetype(caption.size())));
-            const QString text = QString::fromStdString(Cp932ToUtf8(caption));
-            button->setText(text);
-            button->setAccessibleName(text);
             button->setFont(font);
-            button->setFocusPolicy(Qt::NoFocus);
-            ConnectClick(button, &TForm1::OnClickKigou);
         }
         for (int i = 0; i < 3; ++i) boxes[i]->setWidget(panels[i]);
     });

@@ -96,16 +96,14 @@ void TForm1::BuildTagPage(QWidget* page) {
     CheckBox1->setFont(KazeloFont(kPGothic, 11));
     SetTextColor(CheckBox1, kMaroon);
     CheckBox1->setChecked(true);
-    auto* help = Place(new QToolButton(options), 177, 0, 10, 10);
-    help->setObjectName(QStringLiteral("SpeedButton343"));
+    QToolButton* help = MakeButton(new QToolButton(options),
+                                   {.name = QStringLiteral("SpeedButton343"),
+                                    .place = QRect(177, 0, 10, 10),
+                                    .caption = QStringLiteral("?"),
+                                    .hint = QStringLiteral("タグ解説を表示")},
+                                   &TForm1::OnClickTagHelp);
     help->setAutoRaise(true);
-    help->setText(QStringLiteral("?"));
     help->setFont(KazeloFont(kTerminal, 8, true));
-    SetHint(help, QStringLiteral("タグ解説を表示"));
-    help->setAccessibleName(help->toolTip());
-    help->setFocusPolicy(Qt::NoFocus);
-    connect(help, &QToolButton::clicked, this,
-            [this, help] { Guarded(this, [&] { OnClickTagHelp(help); }); });
     column->addWidget(options);
 
     auto* sub = new PageControl(QStringLiteral("PageControl4"), PageControl::Style::Buttons, page);
@@ -141,46 +139,7 @@ void TForm1::BuildTagPage(QWidget* page) {
         }
         fill->addWidget(MakeScrollBox(QString::fromLatin1(s.scrollBox), s.content, 8, holder));
     }
-
-    // Colour previews and colour boxes beside the new-page button.
-    auto* previews = Place(new QFrame(list), 100, 0, 60, 20);
-    previews->setObjectName(QStringLiteral("Panel31"));
-    previews->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    Label1 = Place(new QLabel(QStringLiteral("■文字"), previews), 2, 2, 36, 16);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(KazeloFont(kPGothic, 12));
-    Label2 = Place(new QLabel(QStringLiteral("ﾘﾝｸ"), previews), 38, 2, 20, 16);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(KazeloFont(kPGothic, 13));
-    for (QLabel* label : {Label1, Label2}) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        SetBackColor(label, Qt::white);
-        SetTextColor(label, Qt::black);
-    }
-    const QString boxTips[3] = {QStringLiteral("背景色選択"), QStringLiteral("文字色選択"),
-                                QStringLiteral("リンク色選択")};
-    void (TForm1::*const boxHandlers[3])(QObject*) = {
-        &TForm1::OnChangeBoxColor, &TForm1::OnChangeBoxText, &TForm1::OnChangeBoxLink};
-    for (int i = 0; i < 3; ++i) {
-        auto* box = Place(new ListBox(13, list), 10 + 50 * i, 20, 50, 21);
-        box->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
-        for (const ColorEntry& color : ColorTable()) box->addItem(Q(color.itemText));
-        box->setCurrentIndex(-1);
-        box->setMaxVisibleItems(kColorCount);
-        box->FitItems();
-        SetHint(box, boxTips[i]);
-        box->setAccessibleName(boxTips[i]);
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
-        palette.setColor(QPalette::Button, palette.color(QPalette::Midlight));
-        box->setPalette(palette);
-        // Only the user's choice recolours the previews; a selection made by the program
-        // does not.
-        connect(box, &QComboBox::activated, this, [this, box, handler = boxHandlers[i]] {
-            Guarded(this, [&] { (this->*handler)(box); });
-        });
-        ComboBoxes[i] = box;
-    }
+    BuildColourBoxes(list);
 
     // Bottom strips: Panel29 (three tag buttons), Panel28 (heading), Panel27 (colour grid).
     QLabel* strip29 = MakePanel(QStringLiteral("Panel29"), page);
@@ -207,68 +166,112 @@ void TForm1::BuildTagPage(QWidget* page) {
     // The tag buttons, the colour grid and the easy-focus toggle are made when the tab is first
     // shown; the access-key buttons then take the look that easy focus gives them.
     BuildOnFirstShow(page, [this, list, align, link, strip29, strip27] {
-        // Easy-focus caption and toggle.
-        QLabel* easy = MakePanel(QStringLiteral("Panel30"), link, QStringLiteral("ｲｰｼﾞｰﾌｫｰｶｽ"));
-        Place(easy, 20, 160, 75, 20);
-        SetTextColor(easy, Qt::black);
-        auto* toggle = Place(new CaptionGlyphButton(link), 95, 163, 36, 14);
-        toggle->setObjectName(QStringLiteral("SpeedButton344"));
-        toggle->setAutoRaise(true);
-        toggle->setText(QStringLiteral("1.⇔"));
-        toggle->setFont(KazeloFont(kPGothic, 12));
-        toggle->setFocusPolicy(Qt::NoFocus);
-        toggle->setAccessibleName(easy->text());
-        if (DigitButtons[0]) SetGlyph(toggle, GlyphOf(DigitButtons[0]).copy());
-        FitCaption(toggle);
-        connect(toggle, &QToolButton::clicked, this,
-                [this, toggle] { Guarded(this, [&] { OnClickEfocus(toggle); }); });
-
-        QWidget* parents[] = {list, align, link, strip29, strip27};
-        for (const TagPlace& place : kTagPlaces) {
-            const TagButton* entry = FindTagButton(place.name);
-            if (!entry) continue;
-            auto* button = Place(new QToolButton(parents[place.parent]), place.left, place.top,
-                                 place.width, place.height);
-            button->setObjectName(QString::fromLatin1(place.name));
-            button->setText(Q(entry->caption));
-            SetHint(button, Q(entry->hint));
-            button->setAccessibleName(Q(entry->hint));
-            button->setFocusPolicy(Qt::NoFocus);
-            SetTag(button, entry->tag);
-            if (place.fontPx) button->setFont(KazeloFont(kPGothic, place.fontPx));
-            if (place.grey) SetTextColor(button, QColor(128, 128, 128));
-            SetGlyph(button, TagButtonPixmap(button->objectName()));
-            FitCaption(button);
-            ConnectClick(button, entry->handler == TagHandler::OnClickTag_html
-                                     ? &TForm1::OnClickTag_html
-                                     : &TForm1::OnClickTag);
-        }
-
-        // The colour grid: four rows of four, each caption in the colour it inserts (the silver
-        // button's in black, readable on the button face).
-        for (int i = 0; i < kColorCount; ++i) {
-            const QString name = QStringLiteral("BitBtn%1").arg(170 + i);
-            const TagButton* entry = FindTagButton(name.toStdString());
-            if (!entry) continue;
-            auto* button = Place(new QToolButton(strip27), 45 * (i % 4), 20 * (i / 4), 45, 20);
-            button->setObjectName(name);
-            button->setText(Q(entry->caption));
-            SetHint(button, Q(entry->hint));
-            button->setAccessibleName(Q(entry->hint));
-            button->setFocusPolicy(Qt::NoFocus);
-            SetTag(button, entry->tag);
-            const std::uint32_t rgb = name == QLatin1String("BitBtn178") ? 0 : ColorTable()[i].rgb;
-            SetTextColor(button, QColor::fromRgb(rgb));
-            FitCaption(button);
-            ConnectClick(button, &TForm1::OnClickTag);
-            if (i == 0) BitBtn170 = button;
-        }
-
+        BuildEasyFocusToggle(link);
+        BuildTagButtons({list, align, link, strip29, strip27});
         for (int k = 0; k < 12; ++k)
             AccessKeyButtons[k] =
                 link->findChild<QToolButton*>(QString::fromLatin1(kAccessKeyNames[k]));
         UpdateAccessKeyButtons();
     });
+}
+
+// Colour previews and colour boxes beside the new-page button.
+void TForm1::BuildColourBoxes(QWidget* list) {
+    auto* previews = Place(new QFrame(list), 100, 0, 60, 20);
+    previews->setObjectName(QStringLiteral("Panel31"));
+    previews->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    Label1 = Place(new QLabel(QStringLiteral("■文字"), previews), 2, 2, 36, 16);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(KazeloFont(kPGothic, 12));
+    Label2 = Place(new QLabel(QStringLiteral("ﾘﾝｸ"), previews), 38, 2, 20, 16);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(KazeloFont(kPGothic, 13));
+    for (QLabel* label : {Label1, Label2}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        SetBackColor(label, Qt::white);
+        SetTextColor(label, Qt::black);
+    }
+    const QString boxTips[3] = {QStringLiteral("背景色選択"), QStringLiteral("文字色選択"),
+                                QStringLiteral("リンク色選択")};
+    const ClickHandler boxHandlers[3] = {&TForm1::OnChangeBoxColor, &TForm1::OnChangeBoxText,
+                                         &TForm1::OnChangeBoxLink};
+    for (int i = 0; i < 3; ++i) {
+        auto* box = Place(new ListBox(13, list), 10 + 50 * i, 20, 50, 21);
+        box->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
+        for (const ColorEntry& color : ColorTable()) box->addItem(Q(color.itemText));
+        box->setCurrentIndex(-1);
+        box->setMaxVisibleItems(kColorCount);
+        box->FitItems();
+        SetHint(box, boxTips[i]);
+        box->setAccessibleName(boxTips[i]);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
+        palette.setColor(QPalette::Button, palette.color(QPalette::Midlight));
+        box->setPalette(palette);
+        // Only the user's choice recolours the previews; a selection made by the program
+        // does not.
+        connect(box, &QComboBox::activated, this, [this, box, handler = boxHandlers[i]] {
+            Guarded(this, [&] { (this->*handler)(box); });
+        });
+        ComboBoxes[i] = box;
+    }
+}
+
+// Easy-focus caption and toggle; the toggle shows the picture of the digit "１".
+void TForm1::BuildEasyFocusToggle(QWidget* link) {
+    QLabel* easy = MakePanel(QStringLiteral("Panel30"), link, QStringLiteral("ｲｰｼﾞｰﾌｫｰｶｽ"));
+    Place(easy, 20, 160, 75, 20);
+    SetTextColor(easy, Qt::black);
+    QToolButton* toggle = MakeButton(new CaptionGlyphButton(link),
+                                     {.name = QStringLiteral("SpeedButton344"),
+                                      .place = QRect(95, 163, 36, 14),
+                                      .caption = QStringLiteral("1.⇔"),
+                                      .accessibleName = easy->text()},
+                                     &TForm1::OnClickEfocus);
+    toggle->setAutoRaise(true);
+    toggle->setFont(KazeloFont(kPGothic, 12));
+    if (DigitButtons[0]) SetGlyph(toggle, GlyphOf(DigitButtons[0]).copy());
+    FitCaption(toggle);
+}
+
+// The tag buttons at the places of this file's table, in the containers `parents` (indexed by
+// Parent), and the colour grid: four rows of four, each caption in the colour it inserts (the
+// silver button's in black, readable on the button face).
+void TForm1::BuildTagButtons(QWidget* const (&parents)[5]) {
+    const auto setupOf = [](const TagButton& entry, QString name, QRect place) {
+        return ButtonSetup{.name = std::move(name),
+                           .place = place,
+                           .caption = Q(entry.caption),
+                           .hint = Q(entry.hint),
+                           .tag = entry.tag};
+    };
+    for (const TagPlace& place : kTagPlaces) {
+        const TagButton* entry = FindTagButton(place.name);
+        if (!entry) continue;
+        QToolButton* button =
+            MakeButton(new QToolButton(parents[place.parent]),
+                       setupOf(*entry, QString::fromLatin1(place.name),
+                               QRect(place.left, place.top, place.width, place.height)),
+                       entry->handler == TagHandler::OnClickTag_html ? &TForm1::OnClickTag_html
+                                                                     : &TForm1::OnClickTag);
+        if (place.fontPx) button->setFont(KazeloFont(kPGothic, place.fontPx));
+        if (place.grey) SetTextColor(button, QColor(128, 128, 128));
+        SetGlyph(button, TagButtonPixmap(button->objectName()));
+        FitCaption(button);
+    }
+
+    for (int i = 0; i < kColorCount; ++i) {
+        const QString name = QStringLiteral("BitBtn%1").arg(170 + i);
+        const TagButton* entry = FindTagButton(name.toStdString());
+        if (!entry) continue;
+        QToolButton* button = MakeButton(
+            new QToolButton(parents[kPanel27]),
+            setupOf(*entry, name, QRect(45 * (i % 4), 20 * (i / 4), 45, 20)), &TForm1::OnClickTag);
+        const std::uint32_t rgb = name == QLatin1String("BitBtn178") ? 0 : ColorTable()[i].rgb;
+        SetTextColor(button, QColor::fromRgb(rgb));
+        FitCaption(button);
+        if (i == 0) BitBtn170 = button;
+    }
 }
 
 }  // namespace kazelo

@@ -6,17 +6,33 @@
 
 namespace kazelo {
 
+const char* PhaseName(PastePhase phase) {
+    switch (phase) {
+        case PastePhase::Idle:
+            return "Idle";
+        case PastePhase::WaitingForFocus:
+            return "WaitingForFocus";
+        case PastePhase::KeysDown:
+            return "KeysDown";
+        case PastePhase::WaitingForFetch:
+            return "WaitingForFetch";
+        case PastePhase::Reporting:
+            return "Reporting";
+    }
+    return "?";
+}
+
 // The delivery in progress.
 struct PasteFrame::Run {
     std::string text;
     WindowId target = 0;
     WindowId own = 0;
     bool activated = false;           // ReleaseTarget is due
-    std::int64_t deadline = 0;        // of the current wait
+    std::int64_t focusDeadline = 0;   // the target must hold the focus by then
     std::int64_t nextActivation = 0;  // when to ask again for the target's activation
+    std::int64_t fetchDeadline = 0;   // the target must have read the text by then
     int focusLooks = 0;               // looks in a row that found the focus in the target
     int fetchesBefore = 0;            // the clipboard's reads before the keys went
-    bool keysDown = false;            // between PressKeys and ReleaseKeys
     bool keysMissed = false;          // the chord reached Kazelo's own window
     int resends = 0;
 };
@@ -30,6 +46,7 @@ PasteFrame::PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
       ownWindow_(std::move(ownWindow)),
       report_(report),
       timing_(timing),
+      trace_(TraceFromEnvironment()),
       alive_(std::make_shared<bool>(true)) {}
 
 PasteFrame::~PasteFrame() {
@@ -59,30 +76,73 @@ void PasteFrame::Click(const std::function<std::string()>& compose) {
     queue_.push_back(std::move(text));
     // Started from the event loop rather than inside the click handler, so that the toolkit
     // has sent what the click made it send (its own activation request) before ours goes.
-    if (!run_ && queue_.size() == 1) {
-        Step(0, [this] { StartNext(); });
-    }
+    // An open report holds the queue until it is closed.
+    if (phase_ == PastePhase::Idle && !stepPending_) Schedule(0);
 }
 
-template <class F>
-void PasteFrame::Step(int ms, F&& step) {
-    timers_.After(ms, [alive = std::weak_ptr<bool>(alive_), step = std::forward<F>(step)] {
-        if (auto flag = alive.lock(); flag && *flag) step();
+void PasteFrame::Schedule(int ms) {
+    stepPending_ = true;
+    timers_.After(ms, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (auto flag = alive.lock(); !flag || !*flag) return;
+        stepPending_ = false;
+        Step();
     });
 }
 
-void PasteFrame::StartNext() {
-    if (run_ || queue_.empty()) return;
+void PasteFrame::Step() {
+    for (;;) {
+        const Next next = Dispatch();
+        switch (next.kind) {
+            case Next::Now:
+                continue;
+            case Next::Later:
+                Schedule(next.ms);
+                return;
+            case Next::Stop:
+                return;  // the frame may be gone: Finish's report can end it
+        }
+    }
+}
+
+PasteFrame::Next PasteFrame::Dispatch() {
+    switch (phase_) {
+        case PastePhase::Idle:
+            return Start();
+        case PastePhase::WaitingForFocus:
+            return LookForFocus();
+        case PastePhase::KeysDown:
+            return ReleaseKeys();
+        case PastePhase::WaitingForFetch:
+            return LookForFetch();
+        case PastePhase::Reporting:
+            break;  // the report's end goes on with the queue
+    }
+    return {Next::Stop};
+}
+
+void PasteFrame::Enter(PastePhase next, const char* why) {
+    if (trace_) {
+        std::string line = std::string("paste: ") + PhaseName(phase_) + " -> " + PhaseName(next);
+        if (run_) line += " target " + std::to_string(run_->target);
+        line += std::string(" (") + why + ")";
+        trace_(line);
+    }
+    phase_ = next;
+}
+
+PasteFrame::Next PasteFrame::Start() {
+    if (queue_.empty()) return {Next::Stop};
     run_ = std::make_unique<Run>();
     run_->text = std::move(queue_.front());
     queue_.pop_front();
     try {
         clipboard_.SetText(run_->text);
     } catch (const KazeloError& error) {
-        Finish(error.what(), {});
-        return;
+        return Finish(error.what(), {});
     }
     Activate();
+    Enter(PastePhase::WaitingForFocus, "text on the clipboard, target asked to the front");
+    return {Next::Now};
 }
 
 void PasteFrame::Activate() {
@@ -95,9 +155,8 @@ void PasteFrame::Activate() {
     input_.ActivateTarget(run_->target, run_->own);
     run_->activated = true;
     run_->focusLooks = 0;
-    run_->deadline = now + timing_.focusBound;
+    run_->focusDeadline = now + timing_.focusBound;
     run_->nextActivation = now + timing_.reactivate;
-    WaitForFocus();
 }
 
 // Keys typed before the target holds the focus would land in whatever window still has it,
@@ -106,101 +165,88 @@ void PasteFrame::Activate() {
 // gave it to the target (a click on Kazelo that it had held back), so the target is asked
 // again while the wait lasts. Without a target (Kazelo's own window stands for none) the keys
 // go to Kazelo itself, as they always did.
-void PasteFrame::WaitForFocus() {
-    if (run_->target == run_->own) {
-        PressKeys();
-        return;
-    }
+PasteFrame::Next PasteFrame::LookForFocus() {
+    if (run_->target == run_->own) return PressKeys();
     const std::int64_t now = timers_.NowMs();
     if (input_.TargetHasFocus(run_->target)) {
-        if (++run_->focusLooks >= 2) {
-            PressKeys();
-            return;
-        }
+        if (++run_->focusLooks >= 2) return PressKeys();
     } else {
         run_->focusLooks = 0;
-        if (now >= run_->deadline) {
-            Finish({}, kNoFocusNote);
-            return;
-        }
+        if (now >= run_->focusDeadline) return Finish({}, kNoFocusNote);
         if (now >= run_->nextActivation) {
             input_.ActivateTarget(run_->target, run_->own);
             run_->nextActivation = now + timing_.reactivate;
         }
     }
-    Step(timing_.poll, [this] { WaitForFocus(); });
+    return {Next::Later, timing_.poll};
 }
 
 void PasteFrame::KeysReachedOwnWindow() {
-    if (run_ && run_->keysDown && run_->target != run_->own) run_->keysMissed = true;
+    if (phase_ == PastePhase::KeysDown && run_->target != run_->own) run_->keysMissed = true;
 }
 
-void PasteFrame::PressKeys() {
+PasteFrame::Next PasteFrame::PressKeys() {
     // Another program may have taken the clipboard since it was set: Ctrl+V would paste its text.
-    if (!clipboard_.Owned()) {
-        Finish(kClipboardError, {});
-        return;
-    }
+    if (!clipboard_.Owned()) return Finish(kClipboardError, {});
     run_->fetchesBefore = clipboard_.Fetches();
     run_->keysMissed = false;
     input_.ReleaseModifiers();
     input_.SendKey(Key::Control, true);
     input_.SendKey(Key::V, true);
-    run_->keysDown = true;
-    run_->deadline = timers_.NowMs() + timing_.fetchBound;
+    run_->fetchDeadline = timers_.NowMs() + timing_.fetchBound;
+    Enter(PastePhase::KeysDown, "the target holds the focus");
     // The keys stay down long enough for slow targets to see the chord; meanwhile the event
     // loop answers the target's request for the text.
-    Step(timing_.hold, [this] { ReleaseKeys(); });
+    return {Next::Later, timing_.hold};
 }
 
-void PasteFrame::ReleaseKeys() {
+PasteFrame::Next PasteFrame::ReleaseKeys() {
     input_.SendKey(Key::V, false);
     input_.SendKey(Key::Control, false);
     input_.RestoreModifiers();
-    run_->keysDown = false;
     // The chord went to Kazelo: the target has not seen it, so it can safely go again.
     if (run_->keysMissed && run_->resends < timing_.resends) {
         ++run_->resends;
         Activate();
-        return;
+        Enter(PastePhase::WaitingForFocus, "the keys reached Kazelo's own window");
+        return {Next::Now};
     }
-    WaitForFetch();
+    Enter(PastePhase::WaitingForFetch, "keys up");
+    return {Next::Now};
 }
 
 // The clipboard keeps this text until the target has read it, or until the bound: only then may
 // the next click replace it, or Kazelo end. Nobody reads a paste into Kazelo's own window, and
 // a click that had no other window to go to would otherwise say nothing at all.
-void PasteFrame::WaitForFetch() {
-    if (run_->target == run_->own) {
-        Finish({}, kNoTargetNote);
-    } else if (clipboard_.Fetches() > run_->fetchesBefore) {
-        Finish({}, {});
-    } else if (timers_.NowMs() >= run_->deadline) {
+PasteFrame::Next PasteFrame::LookForFetch() {
+    if (run_->target == run_->own) return Finish({}, kNoTargetNote);
+    if (clipboard_.Fetches() > run_->fetchesBefore) return Finish({}, {});
+    if (timers_.NowMs() >= run_->fetchDeadline) {
         // Not read, and no longer ours: the target pasted another program's text.
-        Finish(clipboard_.Owned() ? std::string() : std::string(kClipboardError), {});
-    } else {
-        Step(timing_.poll, [this] { WaitForFetch(); });
+        return Finish(clipboard_.Owned() ? std::string() : std::string(kClipboardError), {});
     }
+    return {Next::Later, timing_.poll};
 }
 
-void PasteFrame::Finish(std::string error, std::string note) {
+PasteFrame::Next PasteFrame::Finish(std::string error, std::string note) {
     if (run_->activated) input_.ReleaseTarget();
     run_.reset();
     // The Watcher must never stay paused after a click, whatever failed in between.
     watcher_.Resume();
-    std::weak_ptr<bool> alive = alive_;
     if (!error.empty()) {
-        reporting_ = true;
-        report_.ShowError(error);  // may run a nested event loop
-        if (alive.expired()) return;
-        reporting_ = false;
+        Enter(PastePhase::Reporting, error.c_str());
+        std::weak_ptr<bool> alive = alive_;
+        report_.ShowError(error);  // may run a nested event loop, which may end the frame
+        if (alive.expired()) return {Next::Stop};
     }
+    Enter(PastePhase::Idle, error.empty() ? (note.empty() ? "done" : note.c_str()) : "reported");
     if (note.empty()) {
         report_.ClearNote();
     } else {
         report_.ShowNote(note);
     }
-    if (!queue_.empty()) Step(0, [this] { StartNext(); });
+    if (!queue_.empty() && !stepPending_) Schedule(0);
+    return {Next::Stop};
 }
 
 }  // namespace kazelo

@@ -2,17 +2,21 @@
 // The road of every insertion: suspend the Watcher, compose, clipboard, Ctrl+V into the
 // target, resume the Watcher (also when a step fails).
 //
-// A delivery is a chain of short steps on the GUI thread, driven by the Scheduler, never a
-// blocking sleep: the target asks Kazelo for the clipboard's text while V is held, and the GUI
-// thread must be free to answer. Deliveries never overlap: a click that comes during one is
-// composed at once (with what the controls show at the click) and queued; the queue runs in the
-// order of the clicks, each text only after the one before has been taken by its target.
+// A delivery is a state machine on the GUI thread, driven by the Scheduler, never a blocking
+// sleep: the target asks Kazelo for the clipboard's text while V is held, and the GUI thread
+// must be free to answer. Each timer step runs the handler of the current phase, which either
+// stays, waits for the next step, or moves to another phase. Deliveries never overlap: a click
+// that comes during one is composed at once (with what the controls show at the click) and
+// queued; the queue runs in the order of the clicks, each text only after the one before has
+// been taken by its target.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "delivery/debug_trace.h"
 #include "delivery/platform.h"
 #include "delivery/watcher.h"
 
@@ -46,6 +50,16 @@ inline constexpr char kNoFocusNote[] = "貼り付け先に切り替えられま�
 // last one closed): the keys went to Kazelo's own window, the text is on the clipboard.
 inline constexpr char kNoTargetNote[] = "貼り付け先のウィンドウがありません";
 
+// Where the paste frame stands between two of its steps.
+enum class PastePhase {
+    Idle,             // no delivery runs; a queued click starts at the next step
+    WaitingForFocus,  // the target was asked to the front; the keys wait for its focus
+    KeysDown,         // Ctrl+V is held down for `hold`
+    WaitingForFetch,  // keys up: the clipboard keeps the text until the target has read it
+    Reporting,        // the delivery failed and its error box is open
+};
+const char* PhaseName(PastePhase phase);
+
 class PasteFrame {
   public:
     PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
@@ -62,7 +76,12 @@ class PasteFrame {
     bool Busy() const;
     // True while the report of a failed delivery is open (the error box, a nested event loop
     // below the caller): the queue goes on only once it is closed, so nobody may wait for it.
-    bool Reporting() const { return reporting_; }
+    bool Reporting() const { return phase_ == PastePhase::Reporting; }
+    PastePhase Phase() const { return phase_; }
+
+    // Receives a line for every change of phase (off unless set; the constructor takes the
+    // trace that KAZELO_DEBUG asks for).
+    void SetTrace(DebugTrace trace) { trace_ = std::move(trace); }
 
     // Kazelo's own window received the chord of the delivery in progress: the focus went back
     // to Kazelo (a click the window manager had held back) between the last look and the keys.
@@ -71,17 +90,28 @@ class PasteFrame {
 
   private:
     struct Run;
-    // Runs `step` from the event loop after `ms`, unless the frame is gone by then.
-    template <class F>
-    void Step(int ms, F&& step);
-    void StartNext();
+    // What a phase's handler asks for: the next step at once (a phase just entered starts
+    // without a turn of the event loop), after `ms`, or none (the delivery has ended).
+    struct Next {
+        enum Kind { Now, Later, Stop } kind;
+        int ms = 0;
+    };
+    // Runs the next step from the event loop after `ms`, unless the frame is gone by then.
+    void Schedule(int ms);
+    // The one step: runs the current phase's handler until one asks to wait or stop.
+    void Step();
+    Next Dispatch();
+    // The phases' handlers.
+    Next Start();         // Idle: the next queued text to the clipboard
+    Next LookForFocus();  // WaitingForFocus
+    Next ReleaseKeys();   // KeysDown, once `hold` has passed
+    Next LookForFetch();  // WaitingForFetch
+    // Entry actions of WaitingForFocus and KeysDown.
     void Activate();
-    void WaitForFocus();
-    void PressKeys();
-    void ReleaseKeys();
-    void WaitForFetch();
+    Next PressKeys();
+    void Enter(PastePhase next, const char* why);
     // Ends the current delivery: detach, resume the Watcher, report, go on with the queue.
-    void Finish(std::string error, std::string note);
+    Next Finish(std::string error, std::string note);
 
     THdlkansiThread& watcher_;
     ClipboardWriter& clipboard_;
@@ -93,7 +123,9 @@ class PasteFrame {
 
     std::deque<std::string> queue_;  // texts of clicks not yet started
     std::unique_ptr<Run> run_;       // the delivery in progress
-    bool reporting_ = false;
+    PastePhase phase_ = PastePhase::Idle;
+    bool stepPending_ = false;  // a step is scheduled: there is never more than one
+    DebugTrace trace_;
     // Cleared by the destructor, so that a step still queued in the event loop does nothing.
     std::shared_ptr<bool> alive_;
 };

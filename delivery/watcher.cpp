@@ -30,6 +30,8 @@ struct THdlkansiThread::Impl {
     std::condition_variable resumed;
     int suspendCount = 0;
     bool terminated = false;
+    bool ended = false;               // Body has returned
+    std::function<void()> whenEnded;  // to run as it does
 
     // Text most recently handed to the status panel; the panel starts empty.
     std::string lastStatus;
@@ -239,7 +241,16 @@ THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherVi
 THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view,
                                  Sleeper sleep)
     : impl_(std::make_unique<Impl>(std::move(source), view, std::move(sleep))) {
-    impl_->thread = std::thread([impl = impl_.get()] { impl->Body(); });
+    impl_->thread = std::thread([impl = impl_.get()] {
+        impl->Body();
+        std::function<void()> ended;
+        {
+            std::lock_guard lock(impl->mutex);
+            impl->ended = true;
+            ended = std::move(impl->whenEnded);
+        }
+        if (ended) ended();
+    });
 }
 
 THdlkansiThread::~THdlkansiThread() {
@@ -275,6 +286,17 @@ void THdlkansiThread::Terminate() {
     // sleep finishes its cycle first.
     impl_->resumed.notify_all();
     impl_->source->Wake();
+}
+
+void THdlkansiThread::WhenEnded(std::function<void()> ended) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (!impl_->ended) {
+            impl_->whenEnded = std::move(ended);
+            return;
+        }
+    }
+    ended();
 }
 
 void THdlkansiThread::WaitFor() {

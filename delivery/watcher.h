@@ -44,6 +44,10 @@ class THdlkansiThread {
 
     void Terminate();  // sets the flag tested before each step, and wakes the thread
     void WaitFor();    // joins the thread
+    // Runs `ended` once the thread's work is over (WaitFor then returns at once): on the
+    // Watcher's thread as it ends, or at once on the caller's if it has ended already. A
+    // second call replaces a callback that has not run yet.
+    void WhenEnded(std::function<void()> ended);
 
   private:
     struct Impl;

@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
-#include <set>
+#include <array>
+#include <optional>
 
 #include "app/controls.h"
 #include "tests/app/window_fixture.h"
@@ -76,29 +77,52 @@ TEST_F(ClickTest, OneClickIsOneDeliveryInOrder) {
     EXPECT_TRUE(found);
 }
 
+// A symbol button inserts its caption's two bytes whatever the options, and shows them as the
+// code page 932 character (not as the Shift_JIS one where the two differ: ―, ～, ＼, －).
 TEST_F(ClickTest, SymbolIsItsCaptionWhateverTheOptions) {
-    const std::pair<const char*, std::string> symbols[] = {
-        {"SpeedButton1", Bytes({0x81, 0x41})},
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* text;  // UTF-8
+    } symbols[] = {
+        {"SpeedButton1", Bytes({0x81, 0x41}), "\u3001"},    // 、
+        {"SpeedButton28", Bytes({0x81, 0x5C}), "\u2015"},   // ―, trail byte 5C
+        {"SpeedButton31", Bytes({0x81, 0x5F}), "\uFF3C"},   // ＼
+        {"SpeedButton32", Bytes({0x81, 0x60}), "\uFF5E"},   // ～
+        {"SpeedButton60", Bytes({0x81, 0x7C}), "\uFF0D"},   // －
+        {"SpeedButton62", Bytes({0x81, 0x7E}), "\u00D7"},   // ×, trail byte 7E
+        {"SpeedButton223", Bytes({0x84, 0x5C}), "\u042B"},  // Ы
+        {"SpeedButton260", Bytes({0x87, 0x40}), "\u2460"},  // ①, lead byte 87
+        {"SpeedButton316", Bytes({0x87, 0x7E}), "\u337B"},  // ㍻, lead 87 and trail 7E
     };
+    for (const auto& s : symbols) {
+        EXPECT_EQ(Child<QToolButton>(s.name)->text(), QString::fromUtf8(s.text)) << s.name;
+    }
     for (bool shiftJis : {true, false}) {
         for (bool tagDoc : {true, false}) {
+            SCOPED_TRACE(std::string(shiftJis ? "Shift-JIS" : "numeric") +
+                         (tagDoc ? ", annotated" : ", plain"));
             SetOutputForm(shiftJis);
             form_->CheckBox1->setChecked(tagDoc);
-            for (const auto& [name, bytes] : symbols) EXPECT_EQ(ClickAndRead(name), bytes);
+            for (const auto& s : symbols) EXPECT_EQ(ClickAndRead(s.name), s.bytes) << s.name;
         }
     }
-    // Bytes that mean something elsewhere arrive unchanged: trail 5C, trail 7E, lead 87.
+    // Every caption with a byte that means something elsewhere (trail 5C or 7E, lead 87) arrives
+    // unchanged.
+    int checked = 0;
     for (QToolButton* b : form_->findChildren<QToolButton*>()) {
         const QByteArray caption = b->property("Caption").toByteArray();
-        if (caption.isEmpty()) continue;
+        if (caption.size() != 2) continue;
         if (caption.at(1) == '\x5C' || caption.at(1) == '\x7E' || caption.at(0) == '\x87') {
+            ++checked;
             b->click();
             desktop_.RunTimers(3000);
             EXPECT_EQ(desktop_.ClipboardBytes(), caption.toStdString())
                 << b->objectName().toStdString();
-            EXPECT_EQ(b->text().toStdString(), Cp932ToUtf8(caption.toStdString()));
         }
     }
+    // ―, × and Ы, and the 74 with lead byte 87 on the third page.
+    EXPECT_EQ(checked, 77) << "symbol buttons with such bytes";
 }
 
 TEST_F(ClickTest, TagInPlainAndAnnotatedForm) {
@@ -110,47 +134,76 @@ TEST_F(ClickTest, TagInPlainAndAnnotatedForm) {
 }
 
 // The access-key links carry the key label that easy focus and the output form choose; every
-// combination gives another text, so a handler that ignores one of them is caught.
+// combination gives its own text, so a handler that ignores one of them is caught.
 TEST_F(ClickTest, AccessKeyFollowsEasyFocusAndOutputForm) {
-    std::set<std::string> seen;
-    for (int easy : {0, 1}) {
-        if (form_->EasyFocus != easy) Click("SpeedButton344");
-        ASSERT_EQ(form_->EasyFocus, easy);
-        for (bool shiftJis : {true, false}) {
-            for (int form : {0, 1}) {
-                SetOutputForm(shiftJis);
-                form_->CheckBox1->setChecked(form == 1);
-                const std::string text = ClickAndRead("BitBtn199");
-                EXPECT_EQ(text,
-                          ComposeTagText(49, form, easy,
-                                         shiftJis ? OutputForm::ShiftJis : OutputForm::Numeric));
-                seen.insert(text);
-            }
-        }
+    const std::string annotatedOpening =
+        Utf8ToCp932("<!-- ボタン1を押してリンク -->\r\n<A HREF=\"URL・画像\" ACCESSKEY=\"1\">");
+    const std::string plainOpening = "<A HREF=\"\" ACCESSKEY=\"1\">";
+    const std::string placeholder = Utf8ToCp932("文字");
+    const struct {
+        int easy;
+        bool shiftJis;
+        int form;
+        std::string text;
+    } cases[] = {
+        {0, true, 0, plainOpening + "1.</A><BR>\r\n"},
+        {0, true, 1, annotatedOpening + "1." + placeholder + "</A><BR>\r\n"},
+        {0, false, 0, plainOpening + "1.</A><BR>\r\n"},
+        {0, false, 1, annotatedOpening + "1." + placeholder + "</A><BR>\r\n"},
+        // The digit pictogram F987 as its bytes, or as its number.
+        {1, true, 0, plainOpening + "\xF9\x87</A><BR>\r\n"},
+        {1, true, 1, annotatedOpening + "\xF9\x87" + placeholder + "</A><BR>\r\n"},
+        {1, false, 0, plainOpening + "&#63879;</A><BR>\r\n"},
+        {1, false, 1, annotatedOpening + "&#63879;" + placeholder + "</A><BR>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.easy) + (c.shiftJis ? " Shift-JIS " : " numeric ") +
+                     std::to_string(c.form));
+        if (form_->EasyFocus != c.easy) Click("SpeedButton344");
+        ASSERT_EQ(form_->EasyFocus, c.easy);
+        SetOutputForm(c.shiftJis);
+        form_->CheckBox1->setChecked(c.form == 1);
+        EXPECT_EQ(ClickAndRead("BitBtn199"), c.text);
     }
-    EXPECT_GE(seen.size(), 5u);  // off: same in both output forms; on: four different texts
-    // The key "#" with easy focus on: the label "＃" itself.
-    EXPECT_EQ(ClickAndRead("BitBtn225"), ComposeTagText(60, 1, 1, OutputForm::Numeric));
+    // The key "#" with easy focus on: the full-width "＃" itself, in either output form.
+    EXPECT_EQ(ClickAndRead("BitBtn225"),
+              Utf8ToCp932("<!-- ボタン#を押してリンク -->\r\n<A HREF=\"URL・画像\" "
+                          "ACCESSKEY=\"#\">＃文字</A><BR>\r\n"));
 }
 
+// The new page's BODY takes the three boxes' colours, in the order background, text, link; a
+// box without a selection repeats the name looked up before it.
 TEST_F(ClickTest, NewPageTakesTheBoxesColours) {
-    form_->CheckBox1->setChecked(false);
-    const std::string plain = ClickAndRead("BitBtn167");
-    EXPECT_EQ(plain.size(), 156u);
-    EXPECT_NE(plain.find("<BODY BGCOLOR=\"WHITE\" TEXT=\"BLACK\" LINK=\"RED\">\r\n"),
-              std::string::npos);
-    // A box without a selection repeats the name looked up before it.
-    form_->ApplyColor(0, 3);
-    form_->ApplyColor(1, -1);
-    form_->ApplyColor(2, 12);
-    EXPECT_NE(
-        ClickAndRead("BitBtn167").find("<BODY BGCOLOR=\"OLIVE\" TEXT=\"OLIVE\" LINK=\"BLUE\">"),
-        std::string::npos);
-    form_->CheckBox1->setChecked(true);
-    form_->ApplyColor(0, 15);
-    form_->ApplyColor(1, 0);
-    form_->ApplyColor(2, 9);
-    EXPECT_EQ(ClickAndRead("BitBtn167").size(), 233u);
+    const std::string plainHead = "<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n";
+    const std::string annotatedHead = Utf8ToCp932(
+        "<HTML><HEAD>\r\n<TITLE>ここへタイトルを記入</TITLE></HEAD>\r\n"
+        "<!-- BGCOLOR:背景の色 TEXT:文字色 LINK:リンク文字色 -->\r\n");
+    const std::string rest = Utf8ToCp932(
+        "<!-- 本文ここから -->\r\n\r\n\r\n\r\n\r\n\r\n<!-- 本文ここまで -->\r\n"
+        "</BODY></HTML>");
+    const struct {
+        const char* name;
+        bool annotated;
+        std::optional<std::array<int, 3>> boxes;  // none: as the start-up left them
+        std::string text;
+    } cases[] = {
+        {"start-up colours", false, std::nullopt,
+         plainHead + "<BODY BGCOLOR=\"WHITE\" TEXT=\"BLACK\" LINK=\"RED\">\r\n" + rest},
+        {"text box empty", false, std::array{3, -1, 12},
+         plainHead + "<BODY BGCOLOR=\"OLIVE\" TEXT=\"OLIVE\" LINK=\"BLUE\">\r\n" + rest},
+        {"annotated", true, std::array{15, 0, 9},
+         annotatedHead + "<BODY BGCOLOR=\"WHITE\" TEXT=\"BLACK\" LINK=\"RED\">\r\n" + rest},
+        {"every box set", true, std::array{4, 14, 13},
+         annotatedHead + "<BODY BGCOLOR=\"NAVY\" TEXT=\"AQUA\" LINK=\"FUCHSIA\">\r\n" + rest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form_->CheckBox1->setChecked(c.annotated);
+        if (c.boxes) {
+            for (int i = 0; i < 3; ++i) form_->ApplyColor(i, (*c.boxes)[i]);
+        }
+        EXPECT_EQ(ClickAndRead("BitBtn167"), c.text);
+    }
 }
 
 TEST_F(ClickTest, BusyClipboardShowsTheErrorAndTheProgramGoesOn) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,7 +23,11 @@ constexpr char kClipboardError[] = "クリップボードを開くことがで�
 
 struct RecordingReport : PasteReport {
     std::vector<std::string> errors, notes;
-    void ShowError(const std::string& utf8) override { errors.push_back(utf8); }
+    std::function<void()> whileShowingError;  // runs inside the error box
+    void ShowError(const std::string& utf8) override {
+        errors.push_back(utf8);
+        if (whileShowingError) whileShowingError();
+    }
     void ShowNote(const std::string& utf8) override { notes.push_back(utf8); }
 };
 
@@ -40,14 +46,27 @@ class PasteFrameTest : public ::testing::Test {
         pacer_.RunCycle();
         ASSERT_EQ(TargetWindow.load(), editor_);
         desktop_.SetForeground(own_);  // the click brought Kazelo to the front
-        frame_ = std::make_unique<PasteFrame>(*watcher_, desktop_, [this] { return own_; },
-                                              report_);
+        frame_ = std::make_unique<PasteFrame>(
+            *watcher_, desktop_, [this] { return own_; }, report_);
         desktop_.ClearLog();
     }
     void TearDown() override {
         frame_.reset();
         pacer_.Free();
         watcher_.reset();
+    }
+
+    // A frame with other timing in place of the fixture's.
+    void Restart(PasteTiming timing) {
+        frame_.reset();
+        frame_ = std::make_unique<PasteFrame>(
+            *watcher_, desktop_, [this] { return own_; }, report_, timing);
+    }
+
+    // How often the log holds `what`.
+    int Count(const std::string& what) {
+        const auto calls = Calls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), what));
     }
 
     void Click(std::string text) {
@@ -282,6 +301,152 @@ TEST_F(PasteFrameTest, FailuresResumeTheWatcher) {
     pacer_.RunCycle();
     pacer_.RunCycle();
     EXPECT_EQ(TargetWindow.load(), other_);
+}
+
+// The frame names the phase it stands in between steps, and its trace has a line for each
+// change of phase, from the phase left to the phase entered, in order; the error box opens in
+// the phase Reporting.
+TEST_F(PasteFrameTest, PhasesAreNamedAndTraced) {
+    struct Case {
+        std::string name;
+        std::function<void()> arrange;
+        std::vector<std::string> transitions;
+    };
+    const std::vector<Case> cases = {
+        {"read at once",
+         [] {},
+         {"Idle -> WaitingForFocus", "WaitingForFocus -> KeysDown", "KeysDown -> WaitingForFetch",
+          "WaitingForFetch -> Idle"}},
+        {"no focus",
+         [&] { desktop_.SetActivationDelay(editor_, -1); },
+         {"Idle -> WaitingForFocus", "WaitingForFocus -> Idle"}},
+        {"clipboard busy",
+         [&] { desktop_.SetClipboardBusy(true); },
+         {"Idle -> Reporting", "Reporting -> Idle"}},
+        {"keys to Kazelo's own window once",
+         [&] { desktop_.StealFocusAtNextChord(own_); },
+         {"Idle -> WaitingForFocus", "WaitingForFocus -> KeysDown", "KeysDown -> WaitingForFocus",
+          "WaitingForFocus -> KeysDown", "KeysDown -> WaitingForFetch", "WaitingForFetch -> Idle"}},
+    };
+    std::vector<std::string> lines;
+    frame_->SetTrace([&lines](const std::string& line) { lines.push_back(line); });
+    std::vector<PastePhase> atError;
+    report_.whileShowingError = [&] { atError.push_back(frame_->Phase()); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop_.SetForeground(own_);
+        desktop_.SetActivationDelay(editor_, 0);
+        desktop_.SetClipboardBusy(false);
+        lines.clear();
+        c.arrange();
+        EXPECT_EQ(frame_->Phase(), PastePhase::Idle);
+        Click("x");
+        EXPECT_EQ(frame_->Phase(), PastePhase::Idle) << "started inside the click";
+        std::size_t seen = desktop_.Pasted(own_).size();
+        for (int t = 0; t < 3000 && frame_->Busy(); ++t) {
+            desktop_.RunTimers(1);
+            // A chord that went to Kazelo's own window is seen by its key handler.
+            if (frame_->Phase() == PastePhase::KeysDown && desktop_.Pasted(own_).size() > seen) {
+                seen = desktop_.Pasted(own_).size();
+                frame_->KeysReachedOwnWindow();
+            }
+        }
+        EXPECT_FALSE(frame_->Busy()) << "the delivery did not end within 3 s";
+        EXPECT_EQ(frame_->Phase(), PastePhase::Idle);
+        ASSERT_EQ(lines.size(), c.transitions.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind("paste: " + c.transitions[i], 0), 0u) << lines[i];
+        }
+    }
+    EXPECT_EQ(atError, std::vector<PastePhase>{PastePhase::Reporting});
+    EXPECT_EQ(desktop_.Pasted(editor_).size(), 2u) << "read at once, and after the resend";
+    EXPECT_EQ(std::string(PhaseName(PastePhase::WaitingForFetch)), "WaitingForFetch");
+}
+
+// A target that never reads the text is given up on `fetchBound` after the keys went: the
+// clipboard keeps the text until then, the delivery ends without a word (the text was still
+// Kazelo's), and the click queued behind it goes on. When another program took the clipboard
+// meanwhile, the target may have pasted that program's text: the clipboard error says so.
+TEST_F(PasteFrameTest, ATargetThatNeverReadsIsGivenUpOnAtTheBound) {
+    PasteTiming timing;
+    timing.fetchBound = 400;
+    Restart(timing);
+    desktop_.SetStopped(editor_, true);  // never resumed: it never reads
+    Click("first");
+    Click("second");
+    desktop_.RunTimers(0);
+    EXPECT_EQ(frame_->Phase(), PastePhase::WaitingForFocus);
+    desktop_.RunTimers(timing.poll);  // the second look finds the focus: the keys go
+    EXPECT_EQ(frame_->Phase(), PastePhase::KeysDown);
+    ASSERT_EQ(Count("key V down"), 1);
+    const int keysAt = timing.poll;
+    desktop_.RunTimers(timing.hold);
+    EXPECT_EQ(frame_->Phase(), PastePhase::WaitingForFetch);
+
+    // Until the bound the first text stays on the clipboard and the second waits.
+    desktop_.RunTimers(keysAt + timing.fetchBound - 1 - (timing.poll + timing.hold));
+    EXPECT_EQ(frame_->Phase(), PastePhase::WaitingForFetch);
+    EXPECT_EQ(desktop_.ClipboardBytes(), "first");
+    EXPECT_EQ(Count("key V down"), 1);
+    EXPECT_TRUE(watcher_->Suspended());
+
+    // At the bound the first ends and the second starts at once.
+    desktop_.RunTimers(1);
+    EXPECT_EQ(desktop_.ClipboardBytes(), "second");
+    EXPECT_EQ(frame_->Phase(), PastePhase::WaitingForFocus);
+    EXPECT_TRUE(report_.errors.empty());
+    EXPECT_TRUE(report_.notes.empty());
+    EXPECT_TRUE(watcher_->Suspended()) << "the second click holds its pause";
+
+    // The second's keys go; another program takes the clipboard before the bound.
+    desktop_.RunTimers(timing.poll + timing.hold);
+    EXPECT_EQ(Count("key V down"), 2);
+    EXPECT_EQ(frame_->Phase(), PastePhase::WaitingForFetch);
+    desktop_.StealClipboard("HELD");
+    desktop_.RunTimers(timing.fetchBound);
+    EXPECT_FALSE(frame_->Busy());
+    EXPECT_EQ(report_.errors, std::vector<std::string>{kClipboardError});
+    EXPECT_FALSE(watcher_->Suspended());
+    EXPECT_TRUE(desktop_.Pasted(editor_).empty());
+}
+
+// Keys that keep reaching Kazelo's own window (the window manager hands the focus back at every
+// chord) go again at most `resends` times; then the delivery ends and the next click is
+// delivered as usual.
+TEST_F(PasteFrameTest, ResentChordsAreCapped) {
+    for (const int resends : {0, 1, 3}) {
+        SCOPED_TRACE("resends " + std::to_string(resends));
+        PasteTiming timing;
+        timing.resends = resends;
+        Restart(timing);
+        desktop_.SetForeground(own_);
+        desktop_.ClearLog();
+        const std::size_t ownBefore = desktop_.Pasted(own_).size();
+        const std::size_t editorBefore = desktop_.Pasted(editor_).size();
+        Click("x");
+        std::size_t seen = ownBefore;
+        for (int t = 0; t < 5000 && frame_->Busy(); ++t) {
+            // Every chord finds Kazelo's window in front, and its key handler reports it.
+            if (frame_->Phase() != PastePhase::KeysDown) desktop_.StealFocusAtNextChord(own_);
+            desktop_.RunTimers(1);
+            if (frame_->Phase() == PastePhase::KeysDown && desktop_.Pasted(own_).size() > seen) {
+                seen = desktop_.Pasted(own_).size();
+                frame_->KeysReachedOwnWindow();
+            }
+        }
+        desktop_.StealFocusAtNextChord(0);
+        EXPECT_FALSE(frame_->Busy()) << "the delivery did not end within 5 s";
+        EXPECT_EQ(Count("key V down"), 1 + resends);
+        EXPECT_EQ(desktop_.Pasted(own_).size() - ownBefore, std::size_t(1 + resends));
+        EXPECT_EQ(desktop_.Pasted(editor_).size(), editorBefore);
+        EXPECT_FALSE(watcher_->Suspended());
+
+        desktop_.SetForeground(own_);
+        Click("next");
+        desktop_.RunTimers(3000);
+        EXPECT_EQ(desktop_.Pasted(editor_).back(), "next");
+    }
+    EXPECT_TRUE(report_.errors.empty());
 }
 
 }  // namespace

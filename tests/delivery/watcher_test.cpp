@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -533,6 +534,36 @@ TEST_F(WatcherTest, TerminationWhileSuspendedDropsTheCycle) {
     watcher_->WaitFor();
     EXPECT_EQ(TargetWindow.load(), Id(kOwn));
     EXPECT_TRUE(view_->StatusTexts().empty());
+}
+
+// The end of the thread is announced: the callback runs on the Watcher's thread once it has
+// ended, not before, and once only; asked for after the end, it runs at once on the caller's.
+TEST_F(WatcherTest, WhenEndedRunsOnceTheThreadHasEnded) {
+    StartPaced();
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::vector<std::thread::id> runs;
+    const auto record = [&] {
+        std::lock_guard lock(mutex);
+        runs.push_back(std::this_thread::get_id());
+    };
+    const auto count = [&] {
+        std::lock_guard lock(mutex);
+        return runs.size();
+    };
+    pacer_.WaitForSleep();  // the thread is held inside a sleep
+    watcher_->WhenEnded(record);
+    watcher_->Terminate();
+    EXPECT_EQ(count(), 0u) << "ran before the thread left its sleep";
+    pacer_.Grant();
+    ASSERT_TRUE(Eventually([&] { return count() == 1; })) << "no call within 5 s of the end";
+    watcher_->WaitFor();
+    EXPECT_EQ(count(), 1u);
+    EXPECT_NE(runs[0], caller);
+
+    watcher_->WhenEnded(record);
+    ASSERT_EQ(count(), 2u);
+    EXPECT_EQ(runs[1], caller);
 }
 
 }  // namespace
