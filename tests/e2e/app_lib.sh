@@ -366,7 +366,7 @@ _added_check() {
         editor_bytes >"$actual"
         cmp -s "$want" "$actual"
     fi && { echo "ok   $what"; return 0; }
-    local base_hex got_hex got offset=0 i part
+    local base_hex got_hex got offset=0 i piece
     base_hex=$(_hex "$base")
     got_hex=$(_hex "$actual")
     failures=$((failures + 1))
@@ -382,10 +382,10 @@ _added_check() {
     fi
     echo "FAIL $what"
     for ((i = 0; i < ${#hexes[@]}; i++)); do
-        part=${got:offset:${#hexes[i]}}
-        if [[ $part != "${hexes[i]}" ]]; then
-            echo "  ${labels[i]}: expected $(_cut "${hexes[i]}") got $(_cut "${part:-(nothing)}")"
-            [[ ${#got} -le $((offset + ${#part})) ]] ||
+        piece=${got:offset:${#hexes[i]}}
+        if [[ $piece != "${hexes[i]}" ]]; then
+            echo "  ${labels[i]}: expected $(_cut "${hexes[i]}") got $(_cut "${piece:-(nothing)}")"
+            [[ ${#got} -le $((offset + ${#piece})) ]] ||
                 echo "  (from there on the editor holds $(_cut "${got:offset}"))"
             return 1
         fi
