@@ -20,7 +20,11 @@
 #   kazelo_status_wait <text>            waits up to 5 s for the status line to contain <text>
 #   keys_quiet <s> <bound s> [keysym...] waits until exactly the given keys are down (none
 #                                        unless given) for <s> seconds on end
-#   editor_bytes                         saves the editor and prints its text as Kazelo's bytes
+#   chords_watch <n> <bound s>, chords_wait
+#                                        counts Kazelo's Ctrl+V chords in the background from
+#                                        now on; waits until <n> were typed, all keys up
+#   editor_bytes                         saves the editor if its text is modified and prints the
+#                                        text as Kazelo's bytes
 #   editor_wait_bytes <expected> <actual> <bound s> <quiet s>
 #                                        saves until the editor holds <expected> (see below)
 #   expect_base                          the editor's text now is what later checks build on
@@ -239,14 +243,64 @@ keys_quiet() {
     /usr/bin/python3 -c "$_KEYS_PY" "$@"
 }
 
+# chords_watch <n> <bound s>: from now on, in the background, counts the chords Kazelo types (V
+# going down; a delivery holds Ctrl+V for 100 ms, looked at every 5 ms) until <n> were typed and
+# every key is up again, for <bound> seconds at most. chords_wait then waits for that: after it,
+# no delivery of those clicks can still be typing, so a save's Ctrl+S cannot mix with a chord
+# (keys up for a while alone do not say so: a delivery waits with the keys up for a slow target
+# to read the clipboard). Returns 1, saying how many chords came, when not all came in time.
+_CHORDS_PY='
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XQueryKeymap.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+x.XStringToKeysym.restype = ctypes.c_ulong
+x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x.XKeysymToKeycode.restype = ctypes.c_ubyte
+x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("chords_watch: no display")
+want, bound = int(sys.argv[1]), float(sys.argv[2])
+v = x.XKeysymToKeycode(d, x.XStringToKeysym(b"v"))
+keys = ctypes.create_string_buffer(32)
+end = time.monotonic() + bound
+count, was = 0, False
+while time.monotonic() < end:
+    x.XQueryKeymap(d, keys)
+    down = keys.raw[v // 8] >> (v % 8) & 1
+    if down and not was:
+        count += 1
+    was = down
+    if count >= want and not any(keys.raw):
+        sys.exit(0)
+    time.sleep(0.005)
+sys.exit("%d of %d chords typed within %gs" % (count, want, bound))
+'
+CHORDS_PID=""
+chords_watch() {
+    /usr/bin/python3 -c "$_CHORDS_PY" "$1" "$2" 2>"$DESKTOP_DIR/chords" &
+    CHORDS_PID=$!
+}
+chords_wait() {
+    [[ -n $CHORDS_PID ]] || return 0
+    wait "$CHORDS_PID"
+    local status=$?
+    CHORDS_PID=""
+    ((status == 0)) || echo "  note: $(cat "$DESKTOP_DIR/chords")"
+    return $status
+}
+
 # The editor's title carries "*" while its text differs from the file.
 _editor_modified() {
     xdotool getwindowname "$EDITOR_WINDOW" | grep -q '^\*'
 }
 
-# The editor's file as Kazelo's bytes: LF -> CR LF, UTF-8 -> CP932.
+# The editor's file as Kazelo's bytes: LF -> CR LF, UTF-8 -> CP932. Saved first unless the
+# title says the file holds the text already (Mousepad writes nothing for Ctrl+S then).
 editor_bytes() {
-    editor_save >/dev/null
+    ! _editor_modified || editor_save >/dev/null
     sed -z 's/\n/\r\n/g' "$EDITOR_FILE" | iconv -f UTF-8 -t CP932
 }
 
@@ -312,7 +366,7 @@ _added_check() {
         editor_bytes >"$actual"
         cmp -s "$want" "$actual"
     fi && { echo "ok   $what"; return 0; }
-    local base_hex got_hex got offset=0 i part
+    local base_hex got_hex got offset=0 i piece
     base_hex=$(_hex "$base")
     got_hex=$(_hex "$actual")
     failures=$((failures + 1))
@@ -328,10 +382,10 @@ _added_check() {
     fi
     echo "FAIL $what"
     for ((i = 0; i < ${#hexes[@]}; i++)); do
-        part=${got:offset:${#hexes[i]}}
-        if [[ $part != "${hexes[i]}" ]]; then
-            echo "  ${labels[i]}: expected $(_cut "${hexes[i]}") got $(_cut "${part:-(nothing)}")"
-            [[ ${#got} -le $((offset + ${#part})) ]] ||
+        piece=${got:offset:${#hexes[i]}}
+        if [[ $piece != "${hexes[i]}" ]]; then
+            echo "  ${labels[i]}: expected $(_cut "${hexes[i]}") got $(_cut "${piece:-(nothing)}")"
+            [[ ${#got} -le $((offset + ${#piece})) ]] ||
                 echo "  (from there on the editor holds $(_cut "${got:offset}"))"
             return 1
         fi

@@ -21,9 +21,13 @@ fail() {
     echo "FAIL $1"
     failures=$((failures + 1))
 }
-# The clicks since the last check, each once and in order, within 30 s, saved once Kazelo's keys
-# have been up for 0.3 s (longer than the gap between two queued deliveries): see check_added.
-check_editor() { check_added "$1" 0.3 30; }
+# The clicks since the last check, each once and in order, within 30 s. The editor is saved once
+# Kazelo has typed the chords of the clicks being watched (chords_watch), and its keys have been
+# up for 0.3 s (longer than the gap between two queued deliveries): see check_added.
+check_editor() {
+    chords_wait
+    check_added "$1" 0.3 30
+}
 
 desktop_start --wm "$wm" || exit 1
 work="$DESKTOP_DIR/work"
@@ -70,24 +74,28 @@ click_run() {  # <gap> <repeat> <button>...
 
 burst=("${names[@]:0:20}")
 target_editor
+chords_watch 20 30
 click_run 0 1 "${burst[@]}"
 expect "${burst[@]}"
 check_editor "20 clicks with no pause land once each, in order"
 
 burst=("${names[@]:20:20}")
 target_editor
+chords_watch 20 30
 click_run 0.05 1 "${burst[@]}"
 expect "${burst[@]}"
 check_editor "20 clicks 50 ms apart land once each, in order"
 
 doubles=("${names[@]:40:10}")
 target_editor
+chords_watch 20 30
 click_run 0.3 2 "${doubles[@]}"
 for name in "${doubles[@]}"; do expect "$name" "$name"; done
 check_editor "10 double clicks are 20 insertions"
 
 # A target that does not answer for a second: two clicks half a second apart.
 target_editor
+chords_watch 2 30
 kill -STOP "$EDITOR_PID"
 click_run 0 1 "${names[50]}"
 sleep 0.5
