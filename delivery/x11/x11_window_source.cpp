@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -27,6 +28,13 @@ constexpr std::size_t kMaxCachedTitles = 64;
 // While the focus sits where nothing this source selected would report its next move, the
 // Watcher looks again at this pace, as it did on every desktop without a manager.
 constexpr int kBlindPollMs = 150;
+
+// Without a manager a window that has just been mapped often takes the focus at once, before it
+// has its final title (an editor names its file a moment after it shows). The Watcher keeps the
+// title it first read for a target, so a change is handed to it only once the last window
+// mapped has had this long; the polling Watcher gave the same grace between its reads of the
+// foreground and of its title.
+constexpr std::chrono::milliseconds kNewWindowSettle(50);
 
 constexpr std::uint32_t kTitleBits =
     XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -135,6 +143,7 @@ class X11WindowSource : public WindowSource {
             }
             if (fds[0].revents & (POLLERR | POLLHUP)) return;
         }
+        SettleNewWindow();
     }
 
     void Wake() override {
@@ -196,6 +205,18 @@ class X11WindowSource : public WindowSource {
         return focusTop_;
     }
 
+    // Waits, cut short by Wake, until the window mapped last has had kNewWindowSettle.
+    void SettleNewWindow() {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            mappedAt_ + kNewWindowSettle - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || wake_ < 0) return;
+        pollfd fd = {wake_, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
+        }
+    }
+
     // Stops listening to the windows whose titles were kept, and forgets them.
     void Forget() {
         for (const auto& [window, title] : titles_) {
@@ -236,6 +257,13 @@ class X11WindowSource : public WindowSource {
                 }
                 case XCB_DESTROY_NOTIFY:
                     Destroyed(*reinterpret_cast<xcb_destroy_notify_event_t*>(event));
+                    break;
+                case XCB_MAP_NOTIFY:
+                    // The root's report of a new top-level window (only while following the
+                    // focus: a manager's own reports do not arrive then).
+                    if (reinterpret_cast<xcb_map_notify_event_t*>(event)->event == x_.Root()) {
+                        mappedAt_ = std::chrono::steady_clock::now();
+                    }
                     break;
                 case XCB_REPARENT_NOTIFY:
                     focus_ = XCB_NONE;  // the focus window may have moved to another top-level
@@ -279,6 +307,7 @@ class X11WindowSource : public WindowSource {
     xcb_window_t focusRootChild_ = XCB_NONE;  // and the child of the root that holds it
     bool changed_ = false;  // something changed since the Watcher's step began (Watching)
     bool blind_ = false;    // the focus sits where its next move is not reported
+    std::chrono::steady_clock::time_point mappedAt_;  // the root's last MapNotify
     std::map<WindowId, std::string> titles_;
     std::set<WindowId> destroyed_;  // destroyed since TakeDestroyed last asked about them
 };
