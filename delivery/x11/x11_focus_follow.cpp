@@ -4,18 +4,12 @@
 
 namespace kazelo::x11 {
 
-namespace {
-
-constexpr std::uint32_t kRootBits =
-    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE;
-
-}  // namespace
-
 void FocusFollow::Start() {
     if (on_ || !x_.Ok()) return;
     on_ = true;
-    // Told of new children first, then asked for those present: none falls in between.
-    masks_.Add(x_.Root(), kRootBits);
+    // Told of new children first (the source selects SubstructureNotify on the root from its
+    // start), then asked for those present: none falls in between.
+    masks_.Add(x_.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE);
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(x_.Raw(), xcb_query_tree(x_.Raw(), x_.Root()), nullptr);
     if (tree == nullptr) return;
@@ -28,7 +22,7 @@ void FocusFollow::Start() {
 void FocusFollow::Stop() {
     if (!on_) return;
     on_ = false;
-    masks_.Remove(x_.Root(), kRootBits);
+    masks_.Remove(x_.Root(), XCB_EVENT_MASK_FOCUS_CHANGE);
     for (xcb_window_t child : children_) masks_.Remove(child, XCB_EVENT_MASK_FOCUS_CHANGE);
     children_.clear();
 }

@@ -9,8 +9,8 @@
 // PointerRoot, None or the root itself reaches the root. So FocusChange is selected on the root
 // and on every child of the root: those present at the start (QueryTree) and those the root's
 // SubstructureNotify announces (CreateNotify, MapNotify, ReparentNotify; DestroyNotify forgets
-// them). Moves within one top-level window are not heard, and need not be: its top-level
-// window stays the same.
+// them; the source selects SubstructureNotify on the root from its start). Moves within one
+// top-level window are not heard, and need not be: its top-level window stays the same.
 #include <xcb/xcb.h>
 
 #include <set>

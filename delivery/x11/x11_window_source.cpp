@@ -29,11 +29,11 @@ constexpr std::size_t kMaxCachedTitles = 64;
 // Watcher looks again at this pace, as it did on every desktop without a manager.
 constexpr int kBlindPollMs = 150;
 
-// Without a manager a window that has just been mapped often takes the focus at once, before it
-// has its final title (an editor names its file a moment after it shows). The Watcher keeps the
-// title it first read for a target, so a change is handed to it only once the last window
-// mapped has had this long; the polling Watcher gave the same grace between its reads of the
-// foreground and of its title.
+// A window that has just been mapped often comes to the front at once (it takes the focus itself
+// without a manager, a manager activates it), before it has its final title: an editor names
+// its file a moment after it shows. The Watcher keeps the title it first read for a target, so
+// a change is handed to it only once the last window mapped has had this long; the polling
+// Watcher gave the same grace between its reads of the foreground and of its title.
 constexpr std::chrono::milliseconds kNewWindowSettle(50);
 
 constexpr std::uint32_t kTitleBits =
@@ -57,7 +57,9 @@ class X11WindowSource : public WindowSource {
         : x_(display), masks_(x_.Raw()), follow_(x_, masks_) {
         wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (!x_.Ok()) return;
-        masks_.Add(x_.Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+        // The root's SubstructureNotify tells when a window is mapped (kNewWindowSettle), and
+        // without a manager of its children (FocusFollow).
+        masks_.Add(x_.Root(), XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
         xcb_flush(x_.Raw());
     }
 
@@ -259,8 +261,7 @@ class X11WindowSource : public WindowSource {
                     Destroyed(*reinterpret_cast<xcb_destroy_notify_event_t*>(event));
                     break;
                 case XCB_MAP_NOTIFY:
-                    // The root's report of a new top-level window (only while following the
-                    // focus: a manager's own reports do not arrive then).
+                    // The root's report of a new top-level window, or of a manager's frame.
                     if (reinterpret_cast<xcb_map_notify_event_t*>(event)->event == x_.Root()) {
                         mappedAt_ = std::chrono::steady_clock::now();
                     }
