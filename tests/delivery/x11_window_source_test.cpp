@@ -204,6 +204,19 @@ TEST_F(X11WindowSourceTest, AChangeReadDuringAStepEndsTheWait) {
     EXPECT_EQ(watch.Look(), b);
 }
 
+// A window that takes the focus as it maps may not have its final title yet: the change is
+// handed over no sooner than 50 ms after the map, so that the title read then is its own.
+TEST_F(X11WindowSourceTest, AWindowJustMappedIsHandedOverAfterAGrace) {
+    Watch watch;
+    watch.Settle();
+    const auto before = Clock::now();
+    const xcb_window_t w = client_.Window("Untitled");
+    client_.Focus(w);
+    watch.ExpectWakes("a new window took the focus");
+    EXPECT_GE(Clock::now() - before, milliseconds(50)) << "handed over before the grace";
+    EXPECT_EQ(watch.Look(), w);
+}
+
 // The X server gives a closed client's ids to the next client: the new window with the old id
 // is read afresh, once the Watcher has been told that the old one was destroyed.
 TEST_F(X11WindowSourceTest, ANewWindowWithAClosedWindowsIdIsReadAfresh) {
