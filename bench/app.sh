@@ -9,8 +9,9 @@
 #  - close: from the window manager's close (as `wmctrl -c`) to the process's exit, with the
 #    settings file Kazelo wrote when it closed before;
 #  - idle for BENCH_IDLE_SECONDS, with FeatherPad in front: under openbox (Kazelo's Watcher waits
-#    for the window manager's events) and with no window manager (it polls; the palette then
-#    runs its polling thread, --poll): CPU per thread (/proc/PID/task/*/schedstat), wake-ups
+#    for the window manager's events) and with no window manager (it waits for the focus's
+#    events; the palette then runs its polling thread, --poll, the plain way to follow the
+#    focus there): CPU per thread (/proc/PID/task/*/schedstat), wake-ups
 #    per second (the times a thread was put on a CPU), the X requests and round trips per
 #    minute of all the process's connections (as the X server recorded them), and the X
 #    server's own CPU meanwhile, beside a stretch with neither program.
@@ -159,7 +160,7 @@ for wm in openbox none; do
         echo "idle over $idle_seconds s under openbox, FeatherPad in front:"
         desktop_start
     else
-        echo "idle over $idle_seconds s without a window manager (Kazelo's Watcher polls), FeatherPad focused:"
+        echo "idle over $idle_seconds s without a window manager (Kazelo's Watcher follows the focus's events), FeatherPad focused:"
         desktop_start --no-wm
     fi
     prepare

@@ -14,8 +14,8 @@
 #    without a window manager every text lands right with no gap);
 #  - a new foreground window noticed: from the request to activate a window (as a pager or
 #    xdotool asks the window manager) to the Watcher's handover of its title (the delivery
-#    driver's "status" line), under openbox (the event path) and with no window manager (the
-#    polling path, from the focus change); BENCH_NOTICES runs each.
+#    driver's "status" line), under openbox (_NET_ACTIVE_WINDOW) and with no window manager
+#    (the focus's own events, from the focus change); BENCH_NOTICES runs each.
 # The click, title and clipboard times are the X server's own (kazelo_xprobe watch reads them
 # from its RECORD extension); nothing is timed by a polling loop. Prints figures only.
 # Usage: bench/delivery.sh [kazelo [delivery driver | -]]     (- skips the foreground figures)
@@ -170,4 +170,4 @@ notice_runs() {  # <label> [desktop_start options]
 echo
 echo "new foreground window noticed, ms from the request to activate it to the Watcher's handover ($notices runs):"
 notice_runs "openbox (events):       "
-notice_runs "no window manager (poll):" --no-wm
+notice_runs "no window manager (focus):" --no-wm

@@ -46,9 +46,10 @@ class WindowSource {
         return false;
     }
 
-    // A source that learns of changes from the window system (on X11: an EWMH window manager
-    // answers) lets the Watcher sleep until something happens instead of polling. Asked
-    // before every step: a window manager may come or go.
+    // A source that learns of changes from the window system (on X11: from an EWMH window
+    // manager's properties, or without one from the focus's own events) lets the Watcher sleep
+    // until something happens instead of polling. Asked before every step: a window manager
+    // may come or go.
     virtual bool Watching() { return false; }
     // Blocks until the foreground window, or the title or the existence of one of `windows`,
     // may have changed; or `timeoutMs` passed (-1: no limit); or Wake was called.

@@ -272,7 +272,8 @@ int Activate(int argc, char** argv) {
     Display x;
     const auto window = static_cast<xcb_window_t>(std::strtoul(argv[0], nullptr, 0));
     if (!x.HasWindowManager()) {
-        // The polling Watcher takes the window with the input focus for the foreground.
+        // Without a manager the Watcher takes the window with the input focus for the
+        // foreground.
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         const std::int64_t sent = NowUs();
         xcb_configure_window(x.c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);

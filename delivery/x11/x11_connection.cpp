@@ -137,18 +137,25 @@ bool XConnection::EwmhSupports(const std::optional<Property>& check,
     return listed && GetCard32(*window, atoms_.netSupportingWmCheck) == window;
 }
 
-xcb_window_t XConnection::TopLevel(xcb_window_t window) {
+xcb_window_t XConnection::TopLevel(xcb_window_t window, xcb_window_t* rootChild) {
+    if (rootChild != nullptr) *rootChild = XCB_NONE;
+    xcb_window_t top = XCB_NONE;  // the WM_STATE window, once found
     // Depth-limited so that a tree changing under us cannot keep us walking.
     for (int depth = 0; Ok() && window != XCB_NONE && depth < 64; ++depth) {
-        if (Get(window, atoms_.wmState, 8)) return window;
+        if (top == XCB_NONE && Get(window, atoms_.wmState, 8)) {
+            top = window;
+            if (rootChild == nullptr) return top;
+        }
         xcb_generic_error_t* error = nullptr;
         Reply tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), &error));
         std::free(error);
-        if (!tree) return XCB_NONE;
-        if (tree->parent == root_ || tree->parent == XCB_NONE) return window;
+        if (!tree) return top;
+        if (tree->parent == root_ && rootChild != nullptr) *rootChild = window;
+        if (tree->parent == root_ || tree->parent == XCB_NONE)
+            return top != XCB_NONE ? top : window;
         window = tree->parent;
     }
-    return XCB_NONE;
+    return top;
 }
 
 xcb_window_t XConnection::Client(xcb_window_t window) {

@@ -71,7 +71,10 @@ class XConnection {
 
     // The top-level window that holds `window`: the nearest ancestor-or-self with WM_STATE,
     // else the ancestor that is a child of the root. 0 for a window that does not exist.
-    xcb_window_t TopLevel(xcb_window_t window);
+    // `rootChild`, when given, is set to the ancestor-or-self that is a child of this screen's
+    // root (the walk then goes on past a WM_STATE window, inside a frame), or to 0 when the
+    // walk does not end at this root.
+    xcb_window_t TopLevel(xcb_window_t window, xcb_window_t* rootChild = nullptr);
 
     // A window at or below `window` that carries WM_STATE (the client of a frame), else
     // `window` itself.

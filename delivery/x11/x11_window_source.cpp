@@ -4,14 +4,17 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "delivery/poll_deadline.h"
 #include "x11_connection.h"
+#include "x11_event_masks.h"
+#include "x11_focus_follow.h"
 #include "x11_title.h"
 
 namespace kazelo::x11 {
@@ -22,10 +25,26 @@ namespace {
 // for the destroyed windows not yet asked about.
 constexpr std::size_t kMaxCachedTitles = 64;
 
+// While the focus sits where nothing this source selected would report its next move, the
+// Watcher looks again at this pace, as it did on every desktop without a manager.
+constexpr int kBlindPollMs = 150;
+
+// A window that has just been mapped often comes to the front at once (it takes the focus itself
+// without a manager, a manager activates it), before it has its final title: an editor names
+// its file a moment after it shows. The Watcher keeps the title it first read for a target, so
+// a change is handed to it only once the last window mapped has had this long; the polling
+// Watcher gave the same grace between its reads of the foreground and of its title.
+constexpr std::chrono::milliseconds kNewWindowSettle(50);
+
+constexpr std::uint32_t kTitleBits =
+    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
 // What the Watcher reads is kept, and the X server's notifications say when it is stale: the
 // root's PropertyNotify for _NET_ACTIVE_WINDOW and for the manager's check, a window's
-// PropertyNotify for its title and its DestroyNotify. So an idle desktop costs no request at
-// all, and with an EWMH manager the Watcher sleeps in WaitForChange until something happens.
+// PropertyNotify for its title and its DestroyNotify. Without an EWMH manager the focus is
+// followed by its FocusIn and FocusOut (see FocusFollow). So an idle desktop costs no request at
+// all, and the Watcher sleeps in WaitForChange until something happens, with a manager or
+// without.
 //
 // The X server hands a closed client's id range to the next client that connects, so a new
 // window often gets the id of one that was just destroyed. Nothing is kept for an id across its
@@ -34,11 +53,13 @@ constexpr std::size_t kMaxCachedTitles = 64;
 // read and selected afresh.
 class X11WindowSource : public WindowSource {
   public:
-    explicit X11WindowSource(const char* display) : x_(display) {
+    explicit X11WindowSource(const char* display)
+        : x_(display), masks_(x_.Raw()), follow_(x_, masks_) {
         wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (!x_.Ok()) return;
-        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(x_.Raw(), x_.Root(), XCB_CW_EVENT_MASK, &mask);
+        // The root's SubstructureNotify tells when a window is mapped (kNewWindowSettle), and
+        // without a manager of its children (FocusFollow).
+        masks_.Add(x_.Root(), XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
         xcb_flush(x_.Raw());
     }
 
@@ -46,17 +67,12 @@ class X11WindowSource : public WindowSource {
         if (wake_ >= 0) close(wake_);
     }
 
+    // A step of the Watcher begins: what it reads from now on is news to it.
     bool Watching() override {
-        Process();
-        if (!ewmh_) {
-            const std::optional<xcb_window_t> check = x_.EwmhCheckWindow();
-            ewmh_ = check.has_value();
-            activeKnown_ = false;
-            // Its destruction tells that the manager has gone.
-            if (check) Select(*check, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-            checkWindow_ = check.value_or(XCB_NONE);
-        }
-        return *ewmh_;
+        Refresh();
+        changed_ = false;
+        blind_ = false;
+        return x_.Ok();
     }
 
     // With an EWMH window manager its _NET_ACTIVE_WINDOW is the foreground window. Without one
@@ -64,27 +80,15 @@ class X11WindowSource : public WindowSource {
     // None and PointerRoot mean no foreground window.
     WindowId ForegroundWindow() override {
         if (!x_.Ok()) return 0;
-        if (Watching()) {
+        Refresh();
+        if (ewmh_.value_or(false)) {
             if (!activeKnown_) {
                 active_ = x_.GetCard32(x_.Root(), x_.Atom().netActiveWindow).value_or(0);
                 activeKnown_ = true;
             }
             return active_;
         }
-        xcb_get_input_focus_reply_t* focus =
-            xcb_get_input_focus_reply(x_.Raw(), xcb_get_input_focus(x_.Raw()), nullptr);
-        if (focus == nullptr) return 0;
-        const xcb_window_t window = focus->focus;
-        std::free(focus);
-        if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == x_.Root()) {
-            return 0;
-        }
-        // The walk up costs round trips; the same focus window has the same top-level window.
-        if (window != focus_) {
-            focus_ = window;
-            focusTop_ = x_.TopLevel(window);
-        }
-        return focusTop_;
+        return FocusedTopLevel();
     }
 
     std::string WindowTitle(WindowId window) override {
@@ -93,12 +97,14 @@ class X11WindowSource : public WindowSource {
         if (auto it = titles_.find(window); it != titles_.end()) return it->second;
         if (titles_.size() >= kMaxCachedTitles) Forget();
         // Told of changes first, then read: no change can fall in between.
-        Select(window, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        masks_.Add(window, kTitleBits);
         bool gone = false;
-        auto names =
-            x_.GetMany({{window, x_.Atom().netWmName}, {window, XCB_ATOM_WM_NAME}}, &gone);
+        auto names = x_.GetMany({{window, x_.Atom().netWmName}, {window, XCB_ATOM_WM_NAME}}, &gone);
         // A window that no longer exists sends no DestroyNotify to forget it by.
-        if (gone) return {};
+        if (gone) {
+            masks_.Gone(window);
+            return {};
+        }
         std::string title;
         if (names[0]) {
             title = TitleToCp932(names[0]->bytes, true);
@@ -118,11 +124,15 @@ class X11WindowSource : public WindowSource {
     void WaitForChange(const std::vector<WindowId>& windows, int timeoutMs) override {
         if (!x_.Ok()) return;
         for (WindowId window : windows) WindowTitle(window);  // cached and watched
-        // A destruction learnt while reading is news the Watcher has not seen yet.
+        // A change learnt while the step read, or a destruction of a window it looks at, is
+        // news the Watcher has not seen yet.
         const auto destroyed = [&](WindowId w) { return destroyed_.count(w) != 0; };
-        if (std::any_of(windows.begin(), windows.end(), destroyed)) return;
+        const auto news = [&] {
+            return changed_ || std::any_of(windows.begin(), windows.end(), destroyed);
+        };
+        if (blind_) timeoutMs = timeoutMs < 0 ? kBlindPollMs : std::min(timeoutMs, kBlindPollMs);
         const PollDeadline deadline(timeoutMs);
-        while (!Process()) {
+        for (Process(); !news(); Process()) {
             xcb_flush(x_.Raw());
             const std::optional<int> wait = deadline.Next();
             if (!wait) return;
@@ -135,36 +145,100 @@ class X11WindowSource : public WindowSource {
             }
             if (fds[0].revents & (POLLERR | POLLHUP)) return;
         }
+        SettleNewWindow();
     }
 
     void Wake() override {
         const std::uint64_t one = 1;
-        if (wake_ >= 0) [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
+        if (wake_ >= 0) [[maybe_unused]]
+            ssize_t n = write(wake_, &one, sizeof one);
     }
 
   private:
-    void Select(xcb_window_t window, std::uint32_t mask) {
-        xcb_change_window_attributes(x_.Raw(), window, XCB_CW_EVENT_MASK, &mask);
+    // Reads the notifications, then finds out whether an EWMH manager runs when that is not
+    // known (at the start, and after a manager came or went). Without one the focus is
+    // followed; with one its word is taken and the focus events are given up.
+    void Refresh() {
+        Process();
+        if (ewmh_) return;
+        const std::optional<xcb_window_t> check = x_.EwmhCheckWindow();
+        ewmh_ = check.has_value();
+        activeKnown_ = false;
+        // Its destruction tells that the manager has gone.
+        if (check) masks_.Add(*check, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        checkWindow_ = check.value_or(XCB_NONE);
+        if (*ewmh_) {
+            follow_.Stop();
+        } else if (!follow_.On()) {
+            follow_.Start();
+            focus_ = XCB_NONE;  // the tree may have changed while the manager ran
+        }
+        xcb_flush(x_.Raw());
+    }
+
+    // The top-level window of the focus, without a manager. The focus moving away from it is
+    // reported to a child of the root that FocusFollow watches, and the focus moving away from
+    // None, PointerRoot or the root is reported to the root, so the Watcher waits for events in
+    // every case but one: a focus whose walk up does not end at this screen's root (a window
+    // of another screen, or one destroyed during the walk), which nothing selected here hears
+    // leave. There the Watcher polls (blind_).
+    WindowId FocusedTopLevel() {
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(x_.Raw(), xcb_get_input_focus(x_.Raw()), nullptr);
+        if (focus == nullptr) return 0;
+        const xcb_window_t window = focus->focus;
+        std::free(focus);
+        if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == x_.Root()) {
+            return 0;
+        }
+        // The walk up costs round trips; the same focus window has the same top-level window.
+        if (window != focus_) {
+            focusTop_ = x_.TopLevel(window, &focusRootChild_);
+            // A failed walk is not kept: the next read walks again.
+            focus_ = focusTop_ != 0 ? window : XCB_NONE;
+        }
+        if (focusRootChild_ == XCB_NONE) {
+            blind_ = true;
+        } else if (follow_.Learn(focusRootChild_)) {
+            // Not watched until now (its CreateNotify is still on its way): the focus may have
+            // left it unheard since the read, so the Watcher reads again at once.
+            changed_ = true;
+        }
+        return focusTop_;
+    }
+
+    // Waits, cut short by Wake, until the window mapped last has had kNewWindowSettle.
+    void SettleNewWindow() {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            mappedAt_ + kNewWindowSettle - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || wake_ < 0) return;
+        pollfd fd = {wake_, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
+        }
     }
 
     // Stops listening to the windows whose titles were kept, and forgets them.
     void Forget() {
-        const std::uint32_t none = 0;
         for (const auto& [window, title] : titles_) {
-            if (window != checkWindow_) {
-                xcb_change_window_attributes(x_.Raw(), window, XCB_CW_EVENT_MASK, &none);
-            }
+            // The manager's check window still tells of its destruction.
+            const std::uint32_t keep = window == checkWindow_ ? XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0;
+            masks_.Remove(window, kTitleBits & ~keep);
         }
         titles_.clear();
     }
 
-    // Reads the notifications that have arrived and drops what they make stale. Returns true
+    // Reads the notifications that have arrived and drops what they make stale; changed_ is set
     // when something the Watcher looks at may have changed. Errors of requests about windows
     // that vanished meanwhile are dropped here too.
-    bool Process() {
-        if (xcb_connection_has_error(x_.Raw())) return true;
-        bool changed = false;
+    void Process() {
+        if (xcb_connection_has_error(x_.Raw())) {
+            changed_ = true;
+            return;
+        }
         while (xcb_generic_event_t* event = xcb_poll_for_event(x_.Raw())) {
+            changed_ |= follow_.Handle(event);
             switch (event->response_type & 0x7F) {
                 case XCB_PROPERTY_NOTIFY: {
                     auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
@@ -172,48 +246,69 @@ class X11WindowSource : public WindowSource {
                     if (notify->window == x_.Root()) {
                         if (notify->atom == atom.netActiveWindow) {
                             activeKnown_ = false;
-                            changed = true;
+                            changed_ = true;
                         } else if (notify->atom == atom.netSupportingWmCheck ||
                                    notify->atom == atom.netSupported) {
                             ewmh_.reset();
-                            changed = true;
+                            changed_ = true;
                         }
                     } else if (notify->atom == atom.netWmName || notify->atom == XCB_ATOM_WM_NAME) {
-                        changed |= titles_.erase(notify->window) != 0;
+                        changed_ |= titles_.erase(notify->window) != 0;
                     }
                     break;
                 }
-                case XCB_DESTROY_NOTIFY: {
-                    auto* notify = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
-                    changed |= titles_.erase(notify->window) != 0;
-                    if (destroyed_.size() >= kMaxCachedTitles) destroyed_.clear();
-                    destroyed_.insert(notify->window);
-                    if (notify->window == checkWindow_) {
-                        ewmh_.reset();
-                        checkWindow_ = XCB_NONE;
-                        changed = true;
-                    }
-                    // The focus window may be a child, whose destruction is not reported: any
-                    // destruction may have taken it, and its id may come back in another window.
-                    focus_ = XCB_NONE;
+                case XCB_DESTROY_NOTIFY:
+                    Destroyed(*reinterpret_cast<xcb_destroy_notify_event_t*>(event));
                     break;
-                }
+                case XCB_MAP_NOTIFY:
+                    // The root's report of a new top-level window, or of a manager's frame.
+                    if (reinterpret_cast<xcb_map_notify_event_t*>(event)->event == x_.Root()) {
+                        mappedAt_ = std::chrono::steady_clock::now();
+                    }
+                    break;
+                case XCB_REPARENT_NOTIFY:
+                    focus_ = XCB_NONE;  // the focus window may have moved to another top-level
+                    break;
                 default:
                     break;
             }
             std::free(event);
         }
-        return changed;
+    }
+
+    void Destroyed(const xcb_destroy_notify_event_t& notify) {
+        masks_.Gone(notify.window);
+        // The focus window may be a child, whose destruction is not reported: any destruction
+        // may have taken it, and its id may come back in another window.
+        focus_ = XCB_NONE;
+        // A child of the root that is watched for itself too is reported twice, to itself first
+        // and then to the root (SubstructureNotify). Only its own report counts, so that a late
+        // second one cannot be taken for the end of a window that has since got the id.
+        if (notify.event != notify.window) return;
+        changed_ |= titles_.erase(notify.window) != 0;
+        if (destroyed_.size() >= kMaxCachedTitles) destroyed_.clear();
+        destroyed_.insert(notify.window);
+        if (notify.window == checkWindow_) {
+            ewmh_.reset();
+            checkWindow_ = XCB_NONE;
+            changed_ = true;
+        }
     }
 
     XConnection x_;
-    int wake_ = -1;  // eventfd that Wake writes to
+    EventMasks masks_;
+    FocusFollow follow_;        // without a manager
+    int wake_ = -1;             // eventfd that Wake writes to
     std::optional<bool> ewmh_;  // an EWMH manager answers; unknown until asked
     xcb_window_t checkWindow_ = XCB_NONE;
     bool activeKnown_ = false;
     WindowId active_ = 0;
-    xcb_window_t focus_ = XCB_NONE;  // last focus window seen without a manager
-    WindowId focusTop_ = 0;          // and its top-level window
+    xcb_window_t focus_ = XCB_NONE;           // last focus window seen without a manager
+    WindowId focusTop_ = 0;                   // and its top-level window
+    xcb_window_t focusRootChild_ = XCB_NONE;  // and the child of the root that holds it
+    bool changed_ = false;  // something changed since the Watcher's step began (Watching)
+    bool blind_ = false;    // the focus sits where its next move is not reported
+    std::chrono::steady_clock::time_point mappedAt_;  // the root's last MapNotify
     std::map<WindowId, std::string> titles_;
     std::set<WindowId> destroyed_;  // destroyed since TakeDestroyed last asked about them
 };
