@@ -17,26 +17,28 @@ xdotool windowsize --sync "$EDITOR_WINDOW" 600 470 windowmove --sync "$EDITOR_WI
 printf '[POSITION]\r\nleft=640\r\ntop=10\r\n' >"$work/kazelo/kazelo.ini"
 kazelo_start "$exe" "$work/kazelo"
 
+# A click that inserts: done once Kazelo has typed its Ctrl+V and let go of the keys.
+insert_click() {
+    target_editor
+    chords_watch 1 10
+    kazelo_click "$1"
+    chords_wait
+}
+
 echo "Clicking: the new page (tag page), a pictogram, a symbol, a tag ..."
 kazelo_page 2 0
 kazelo_click CheckBox1            # plain form of the snippets
-target_editor
-kazelo_click BitBtn167            # "HTML新規作成": the page skeleton
+insert_click BitBtn167            # "HTML新規作成": the page skeleton
 xdotool key --window "$EDITOR_WINDOW" Up Up Up Up
 kazelo_page 0 0
-target_editor
-kazelo_click BitBtn1              # pictogram "晴れ", two Shift-JIS bytes
+insert_click BitBtn1              # pictogram "晴れ", two Shift-JIS bytes
 kazelo_click RButtonMtab1b
-target_editor
-kazelo_click BitBtn2              # pictogram "曇り" as "&#63648;"
+insert_click BitBtn2              # pictogram "曇り" as "&#63648;"
 kazelo_page 1 0
-target_editor
-kazelo_click SpeedButton2         # symbol "。"
+insert_click SpeedButton2         # symbol "。"
 kazelo_page 2 2
-target_editor
-kazelo_click BitBtn212            # a horizontal rule
+insert_click BitBtn212            # a horizontal rule
 kazelo_page 0 0
-sleep 0.5
 
 editor_save
 echo "----- the editor's file (UTF-8) -----"
