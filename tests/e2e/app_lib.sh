@@ -203,10 +203,9 @@ target_editor() {
     }
 }
 
-# keys_quiet <seconds> <bound seconds> [keysym...]: waits until the keys down on the X server
-# are exactly the given ones for <seconds> on end. A delivery holds Ctrl+V for 100 ms; keys of
-# the test's own (a save's Ctrl+S) pressed during it would mix with its chord.
-_KEYS_PY='
+# The keyboard state of the X server, read through libX11 from Python (no extra package): the
+# start of the two scripts below, which open the display as d.
+_X11_KEYS_PY='
 import ctypes, sys, time
 x = ctypes.CDLL("libX11.so.6")
 x.XOpenDisplay.restype = ctypes.c_void_p
@@ -217,6 +216,12 @@ x.XStringToKeysym.argtypes = [ctypes.c_char_p]
 x.XKeysymToKeycode.restype = ctypes.c_ubyte
 x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 d = x.XOpenDisplay(None)
+'
+
+# keys_quiet <seconds> <bound seconds> [keysym...]: waits until the keys down on the X server
+# are exactly the given ones for <seconds> on end. A delivery holds Ctrl+V for 100 ms; keys of
+# the test's own (a save's Ctrl+S) pressed during it would mix with its chord.
+_KEYS_PY="$_X11_KEYS_PY"'
 if not d:
     sys.exit("keys_quiet: no display")
 quiet, bound = float(sys.argv[1]), float(sys.argv[2])
@@ -249,17 +254,7 @@ keys_quiet() {
 # no delivery of those clicks can still be typing, so a save's Ctrl+S cannot mix with a chord
 # (keys up for a while alone do not say so: a delivery waits with the keys up for a slow target
 # to read the clipboard). Returns 1, saying how many chords came, when not all came in time.
-_CHORDS_PY='
-import ctypes, sys, time
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XQueryKeymap.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
-x.XStringToKeysym.restype = ctypes.c_ulong
-x.XStringToKeysym.argtypes = [ctypes.c_char_p]
-x.XKeysymToKeycode.restype = ctypes.c_ubyte
-x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-d = x.XOpenDisplay(None)
+_CHORDS_PY="$_X11_KEYS_PY"'
 if not d:
     sys.exit("chords_watch: no display")
 want, bound = int(sys.argv[1]), float(sys.argv[2])
