@@ -42,18 +42,32 @@ class QtClipboardWriter : public ClipboardWriter {
     // the GUI thread's event loop whenever the target asks for it.
     void SetText(const std::string& cp932) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        auto* data = new CountingMimeData(reads_);
-        data->setData(kShiftJisType,
-                      QByteArray(cp932.data(), static_cast<qsizetype>(cp932.size())));
-        QString text = QString::fromStdString(Cp932ToUtf8(cp932));
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        data->setText(text);
+        auto* data = Offers(cp932);
         clipboard->setMimeData(data, QClipboard::Clipboard);  // Qt owns `data` from here
         // Qt keeps the data only when it became the clipboard's owner.
         if (!clipboard->ownsClipboard()) {
             throw KazeloError(kClipboardError);
         }
         data_ = data;
+        text_ = cp932;
+    }
+
+    // The same offers as the clipboard's, counted alike: a read of PRIMARY is the target
+    // taking the text. Given up only while still ours: PRIMARY may since be someone else's.
+    void OfferPrimary(bool offer) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection()) return;
+        if (offer) {
+            CountingMimeData* data = Offers(text_);
+            clipboard->setMimeData(data, QClipboard::Selection);
+            primary_ = data;
+            return;
+        }
+        if (primary_ != nullptr && clipboard->ownsSelection() &&
+            clipboard->mimeData(QClipboard::Selection) == primary_) {
+            clipboard->clear(QClipboard::Selection);
+        }
+        primary_ = nullptr;
     }
 
     // Qt drops its data when another program takes the clipboard.
@@ -66,8 +80,20 @@ class QtClipboardWriter : public ClipboardWriter {
     int Fetches() override { return *reads_; }
 
   private:
+    CountingMimeData* Offers(const std::string& cp932) {
+        auto* data = new CountingMimeData(reads_);
+        data->setData(kShiftJisType,
+                      QByteArray(cp932.data(), static_cast<qsizetype>(cp932.size())));
+        QString text = QString::fromStdString(Cp932ToUtf8(cp932));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        data->setText(text);
+        return data;
+    }
+
     std::shared_ptr<int> reads_ = std::make_shared<int>(0);
-    const QMimeData* data_ = nullptr;  // owned by Qt; only compared, never used
+    const QMimeData* data_ = nullptr;     // owned by Qt; only compared, never used
+    const QMimeData* primary_ = nullptr;  // likewise
+    std::string text_;                    // the text set last
 };
 
 }  // namespace
