@@ -20,6 +20,8 @@ packages=(
   wine wine64 libwine fonts-wine locales
   # virtual desktop, real editor and tools for the end-to-end tests and the demo
   xvfb openbox fluxbox icewm featherpad mousepad wmctrl xdotool xclip x11-utils x11-apps xxd imagemagick
+  # terminals and editors whose paste is not Ctrl+V
+  xterm xfce4-terminal konsole vim-gtk3 emacs-gtk foot
   fonts-ipafont-gothic
   # headless Wayland compositors for the end-to-end tests, FeatherPad's wayland platform, keys
   sway weston xwayland kwin-wayland qtwayland5
