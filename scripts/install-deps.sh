@@ -52,3 +52,8 @@ if ! locale -a | grep -qix 'ja_JP.utf8'; then
   echo "install-deps: making the locale ja_JP.UTF-8"
   $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
+# An xterm outside a UTF-8 locale asks the clipboard for Compound Text.
+if ! locale -a | grep -qix 'ja_JP.eucjp'; then
+  echo "install-deps: making the locale ja_JP.EUC-JP"
+  $SUDO localedef -i ja_JP -f EUC-JP ja_JP.EUC-JP
+fi

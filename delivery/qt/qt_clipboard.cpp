@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "texts/compound_text.h"
 #include "texts/cp932.h"
 #include "texts/kazelo_error.h"
 
@@ -17,6 +18,10 @@ namespace {
 
 // The MIME type under which the exact CP932 bytes are offered.
 constexpr char kShiftJisType[] = "text/plain;charset=Shift_JIS";
+// On X11 a format named like an atom is offered as that target, its bytes as they are: X
+// programs outside a UTF-8 locale ask for Compound Text (Qt's own STRING and TEXT are Latin-1,
+// in which Japanese becomes "?").
+constexpr char kCompoundTextType[] = "COMPOUND_TEXT";
 
 // Counts the reads of its data: the toolkit asks for the data of a format each time another
 // program requests the clipboard in it (the list of formats is answered without a read).
@@ -84,6 +89,11 @@ class QtClipboardWriter : public ClipboardWriter {
         auto* data = new CountingMimeData(reads_);
         data->setData(kShiftJisType,
                       QByteArray(cp932.data(), static_cast<qsizetype>(cp932.size())));
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            const std::string compound = Cp932ToCompoundText(cp932);
+            data->setData(kCompoundTextType,
+                          QByteArray(compound.data(), static_cast<qsizetype>(compound.size())));
+        }
         QString text = QString::fromStdString(Cp932ToUtf8(cp932));
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         data->setText(text);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: Kazelo's texts into a program in a terminal (or gVim) on a virtual X display with
 # openbox. Usage: terminal_e2e.sh <kazelo executable> <terminal> <program> [<rule>]
-#   terminal  xterm (Shift+Insert, PRIMARY), xfce4-terminal (VTE), konsole: Ctrl+Shift+V;
+#   terminal  xterm (Shift+Insert, PRIMARY), xterm-eucjp (the same in an EUC-JP locale: it asks
+#             for Compound Text), xfce4-terminal (VTE), konsole: Ctrl+Shift+V;
 #             gvim: the program is gVim itself (Shift+Insert in insert mode)
 #             emacs: the program is GUI Emacs itself (Ctrl+Y, yank)
 #   program   cat (`cat > file`: the bytes as the terminal sends them), vim (saved at the end),
@@ -41,6 +42,8 @@ esac
 case $terminal in
     xterm) xterm -T "$title" -geometry 70x20+0+0 -xrm 'XTerm*allowTitleOps: false' \
                -e "${cmd[@]}" >"$DESKTOP_DIR/term.log" 2>&1 & ;;
+    xterm-eucjp) LANG=ja_JP.EUC-JP LC_ALL=ja_JP.EUC-JP xterm -T "$title" -geometry 70x20+0+0 \
+                     -xrm 'XTerm*allowTitleOps: false' -e "${cmd[@]}" >"$DESKTOP_DIR/term.log" 2>&1 & ;;
     xfce4-terminal) xfce4-terminal --disable-server --geometry 70x20+0+0 -T "$title" \
                         --dynamic-title-mode=none -x "${cmd[@]}" >"$DESKTOP_DIR/term.log" 2>&1 & ;;
     konsole) konsole --nofork -qwindowgeometry 600x400+0+0 -p "tabtitle=$title" -p "RemoteTabTitleFormat=$title" \
@@ -69,7 +72,7 @@ kazelo_start "$exe" "$work/kazelo" || exit 1
 # The chord the status line must name.
 case ${rule:-$terminal} in
     *=*) chord=${rule#*=}; chord=${chord// /} ;;
-    xterm | gvim) chord="Shift+Insert" ;;
+    xterm | xterm-eucjp | gvim) chord="Shift+Insert" ;;
     emacs) chord="Ctrl+Y" ;;
     *) chord="Ctrl+Shift+V" ;;
 esac
@@ -84,8 +87,15 @@ target_terminal() {
     }
 }
 
-# What the terminal's program receives of Kazelo's bytes: UTF-8, LF.
-as_typed() { printf -- "$1" | iconv -f CP932 -t UTF-8 | sed -z 's/\r\n/\n/g'; }
+# What the terminal's program receives of Kazelo's bytes: UTF-8, LF; in an EUC-JP locale EUC-JP,
+# without the pictogram (JIS has none: xterm drops it).
+as_typed() {
+    local encoding=utf-8
+    [[ $terminal != xterm-eucjp ]] || encoding=euc_jp
+    printf -- "$1" | python3 -c 'import sys
+text = sys.stdin.buffer.read().decode("cp932").replace("\r\n", "\n")
+sys.stdout.buffer.write(text.encode(sys.argv[1], errors="ignore"))' "$encoding"
+}
 expected="$DESKTOP_DIR/expected"
 : >"$expected"
 # cat writes what it reads at once: each click is checked as it lands.
@@ -131,6 +141,16 @@ else
     click BitBtn169 '<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
     kazelo_click CheckBox1  # the plain form of the tags
     click BitBtn167 '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="WHITE" TEXT="BLACK" LINK="RED">\r\n<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
+fi
+
+# The clipboard still holds the last text; a client that asks for Compound Text (as X programs
+# outside a UTF-8 locale do) gets Japanese, not "?": JIS X 0208 designated, then 本文 in EUC.
+if [[ $terminal == xterm-eucjp ]]; then
+    compound=$(xclip -selection clipboard -t COMPOUND_TEXT -o | _hex)
+    if [[ $compound == *1b242942cbdccab8* ]]; then echo "ok   Compound Text offered"; else
+        echo "FAIL Compound Text: $(_cut "$compound")"
+        failures=$((failures + 1))
+    fi
 fi
 
 if [[ $program == emacs ]]; then
