@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "delivery/input_privilege.h"
 #include "texts/kazelo_error.h"
 
 namespace kazelo {
@@ -143,6 +144,9 @@ PasteFrame::Next PasteFrame::Start() {
     } catch (const KazeloError& error) {
         return Finish(error.what(), {});
     }
+    // Keys that the window system would drop are not sent; the text stays for the user's paste.
+    const WindowId target = TargetWindow.load();
+    if (target != ownWindow_() && !input_.KeysReach(target)) return Finish({}, kElevatedTargetNote);
     Activate();
     Enter(PastePhase::WaitingForFocus, "text on the clipboard, target asked to the front");
     return {Next::Now};

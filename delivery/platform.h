@@ -88,6 +88,12 @@ class InputTarget {
     virtual void RestoreModifiers() = 0;
     // Undo what ActivateTarget attached (Win32 thread input); flush pending requests.
     virtual void ReleaseTarget() = 0;
+    // False when the window system would drop synthetic keys sent to `target` (on Windows: a
+    // target with more rights than Kazelo). Asked once per delivery, before anything is sent.
+    virtual bool KeysReach(WindowId target) {
+        (void)target;
+        return true;
+    }
 };
 
 // The clipboard write, on the GUI thread.

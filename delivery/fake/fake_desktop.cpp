@@ -109,6 +109,11 @@ class FakeDesktop::FakeInput : public InputTarget {
         desktop_.modifiersReleased_ = false;
     }
 
+    bool KeysReach(WindowId target) override {
+        std::lock_guard lock(desktop_.mutex_);
+        return desktop_.keysBlocked_.count(target) == 0;
+    }
+
     // The chord a window pastes with (Ctrl+V unless set) makes the foreground window read the
     // clipboard, unless another modifier is down (the target then sees another chord and pastes
     // nothing).
@@ -331,6 +336,11 @@ void FakeDesktop::Paste(WindowId window, bool primary) {
     if (primary ? primaryOwned_ : clipboardOwned_) ++fetches_;
     pasted_[window].push_back(text);
     Record("paste " + std::to_string(window) + " " + Hex(text));
+}
+
+void FakeDesktop::SetKeysBlocked(WindowId window) {
+    std::lock_guard lock(mutex_);
+    keysBlocked_.insert(window);
 }
 
 void FakeDesktop::SetProgram(WindowId window, std::vector<std::string> identity,

@@ -36,6 +36,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // it pastes (Ctrl+V for every window not set here). A window that pastes with Shift+Insert
     // reads the PRIMARY selection, as xterm does. Closing the window forgets both.
     void SetProgram(WindowId window, std::vector<std::string> identity, PasteChord pastesWith);
+    // The window system drops synthetic keys sent to `window` (a target run as administrator).
+    void SetKeysBlocked(WindowId window);
     void SetForeground(WindowId);        // 0 = none
     void SetClipboardBusy(bool busy);    // SetText then throws the clipboard error
     std::string ClipboardBytes() const;  // the clipboard's text now (CP932 bytes)
@@ -109,6 +111,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     };
     std::map<WindowId, Program> programs_;
     std::set<Key> keysDown_;
+    std::set<WindowId> keysBlocked_;
     std::string primary_;  // the PRIMARY selection's text
     bool primaryOwned_ = false;
     WindowId focusThief_ = 0;

@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "delivery/input_privilege.h"
 #include "texts/cp932.h"
 
 namespace kazelo::win32 {
@@ -111,8 +113,43 @@ constexpr ModifierKey kModifierKeys[] = {
     {VK_RWIN, KEYEVENTF_EXTENDEDKEY},
 };
 
+// The integrity level of a process (see input_privilege.h); nullopt when it cannot be read.
+std::optional<std::uint32_t> IntegrityLevel(HANDLE process) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
+    std::optional<std::uint32_t> level;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    if (size > 0 && GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
+        const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+        const DWORD count = *GetSidSubAuthorityCount(label->Label.Sid);
+        if (count > 0) level = *GetSidSubAuthority(label->Label.Sid, count - 1);
+    }
+    CloseHandle(token);
+    return level;
+}
+
+std::optional<std::uint32_t> WindowIntegrityLevel(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr) return std::nullopt;
+    const auto level = IntegrityLevel(process);
+    CloseHandle(process);
+    return level;
+}
+
 class Win32Input : public InputTarget {
   public:
+    // A system without integrity levels (before Vista, or Wine) reads none for Kazelo either:
+    // nothing is blocked then.
+    bool KeysReach(WindowId target) override {
+        const auto own = IntegrityLevel(GetCurrentProcess());
+        if (!own) return true;
+        return !KeysBlockedByPrivilege(WindowIntegrityLevel(ToHandle(target)), *own);
+    }
+
     // The target's thread shares the input state of our GUI thread for the delivery, so that
     // the focus can be set across the two. Results are not used: a vanished target gives
     // thread 0 and failing calls, and the keys then go to whatever has the focus. The focus

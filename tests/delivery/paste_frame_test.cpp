@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "delivery/fake/fake_desktop.h"
+#include "delivery/input_privilege.h"
 #include "watcher_harness.h"
 
 namespace kazelo {
@@ -509,6 +511,38 @@ TEST_F(PasteFrameTest, EachProgramGetsItsChord) {
     }
     EXPECT_TRUE(report_.errors.empty());
     EXPECT_TRUE(report_.notes.empty());
+}
+
+// A target whose window system would drop Kazelo's keys (run as administrator, on Windows) is
+// not sent any: the text waits on the clipboard and the status line says why nothing came.
+TEST_F(PasteFrameTest, ATargetThatDropsKeysGetsNoneAndANote) {
+    desktop_.SetKeysBlocked(editor_);
+    Click("\xf8\x9f");
+    desktop_.RunTimers(2000);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"clipboard f89f"});
+    EXPECT_EQ(report_.notes, std::vector<std::string>{kElevatedTargetNote});
+    EXPECT_TRUE(report_.errors.empty());
+    EXPECT_FALSE(watcher_->Suspended());
+    EXPECT_EQ(desktop_.ClipboardBytes(), "\xf8\x9f");
+}
+
+// Windows drops keys sent to a process with more rights, and a process Kazelo may not even
+// query runs above it.
+TEST(InputPrivilege, KeysBlockedAboveKazelosLevel) {
+    struct Case {
+        std::optional<std::uint32_t> target;
+        std::uint32_t own;
+        bool blocked;
+    };
+    for (const Case& c : std::vector<Case>{{kIntegrityMedium, kIntegrityMedium, false},
+                                           {kIntegrityLow, kIntegrityMedium, false},
+                                           {kIntegrityHigh, kIntegrityMedium, true},
+                                           {kIntegritySystem, kIntegrityHigh, true},
+                                           {kIntegrityHigh, kIntegrityHigh, false},
+                                           {std::nullopt, kIntegrityMedium, true}}) {
+        EXPECT_EQ(KeysBlockedByPrivilege(c.target, c.own), c.blocked)
+            << (c.target ? *c.target : 0) << " vs " << c.own;
+    }
 }
 
 }  // namespace
