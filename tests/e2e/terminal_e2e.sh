@@ -52,7 +52,10 @@ case $terminal in
            emacs -Q -geometry 70x20+0+0 --eval "(setq frame-title-format \"$title\")" "$out" \
                >"$DESKTOP_DIR/term.log" 2>&1 & ;;
     gvim) [[ $program == vim ]] || { echo "gvim runs vim only" >&2; exit 2; }
+          # Debian maps Shift+Insert to a middle click, which pastes at the mouse pointer (on
+          # Kazelo): the mapping the README gives pastes PRIMARY at the cursor.
           gvim -f -geometry 70x20+0+0 -i NONE -n "+set encoding=utf-8" "+set title titlestring=$title" \
+              '+map! <S-Insert> <C-R>*' \
               +startinsert "$out" >"$DESKTOP_DIR/term.log" 2>&1 & ;;
     *) echo "unknown terminal $terminal" >&2; exit 2 ;;
 esac
