@@ -83,6 +83,33 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
     EXPECT_EQ(ini, expected);
 }
 
+// The user's paste rules are read at start: a usable line wins over the built-in rule, a line
+// that cannot be used is named on stderr and skipped, and the section is written back as it was.
+TEST_F(WindowTest, PasteRulesFromTheSettingsFile) {
+    const char* text =
+        "[PASTEKEYS]\r\nxterm = Ctrl+Shift+V\r\nbroken line\r\nmyterm=Ctrl+Y\r\n"
+        "emacs = Alt+V\r\n[EMOJI]\r\ns-jis=0\r\n";
+    WriteSettingsText(text);
+    ::testing::internal::CaptureStderr();
+    TForm1& form = Start();
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(form.ChordFor({"xterm", "XTerm"}), PasteChord::CtrlShiftV);
+    EXPECT_EQ(form.ChordFor({"myterm"}), PasteChord::CtrlY);
+    EXPECT_EQ(form.ChordFor({"emacs", "Emacs"}), PasteChord::CtrlY);  // the built-in rule
+    EXPECT_EQ(form.ChordFor({"konsole"}), PasteChord::CtrlShiftV);
+    EXPECT_NE(stderrText.find("kazelo.ini:3:"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("broken line"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("kazelo.ini:5:"), std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find(":2:"), std::string::npos) << stderrText;
+    form.Destroy();
+    QFile file(SettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        file.readAll().startsWith("[PASTEKEYS]\r\nxterm = Ctrl+Shift+V\r\nbroken "
+                                  "line\r\nmyterm=Ctrl+Y\r\nemacs = Alt+V\r\n"));
+}
+
 // A page index out of range stops FormCreat at the read: the keys before it stay applied, the
 // later ones, the preview colouring and the access-key labelling do not happen.
 TEST_F(WindowTest, PageIndexOutOfRangeStopsStartUpWithTheErrorBox) {
