@@ -5,6 +5,7 @@
 // folder of its own with its Qt glue: x11/ (xcb), xwayland/ (X11 inside a Wayland session),
 // wayland/ (wlroots' and KWin's protocols), win32/, null/ (delivers nowhere: offscreen), and
 // fake/ (the recording desktop of the tests).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,15 @@ using WindowId = std::uint32_t;
 
 // The keys of the paste chords (see paste_rules.h).
 enum class Key { Control, Shift, V, Insert, Y };
+inline constexpr std::size_t kKeyCount = 5;
+
+// One value for each Key, in the order of the enum: a backend's codes for the keys.
+template <class T>
+struct KeyTable {
+    std::array<T, kKeyCount> values{};
+    constexpr T& operator[](Key key) { return values[static_cast<std::size_t>(key)]; }
+    constexpr const T& operator[](Key key) const { return values[static_cast<std::size_t>(key)]; }
+};
 
 // The longest window title a WindowSource hands out, in CP932 bytes: what a 35-byte buffer with
 // its zero byte holds.

@@ -23,6 +23,8 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
+constexpr KeyTable<const char*> kKeyNames{{"Control", "Shift", "V", "Insert", "Y"}};
+
 }  // namespace
 
 class FakeDesktop::Source : public WindowSource {
@@ -119,7 +121,7 @@ class FakeDesktop::FakeInput : public InputTarget {
     // nothing).
     void SendKey(Key key, bool down) override {
         std::lock_guard lock(desktop_.mutex_);
-        desktop_.Record(std::string("key ") + KeyName(key) + (down ? " down" : " up"));
+        desktop_.Record(std::string("key ") + kKeyNames[key] + (down ? " down" : " up"));
         if (!down) {
             desktop_.keysDown_.erase(key);
             return;
@@ -141,24 +143,6 @@ class FakeDesktop::FakeInput : public InputTarget {
         desktop_.Paste(front, ChordReadsPrimary(chord));
     }
 
-  private:
-    static const char* KeyName(Key key) {
-        switch (key) {
-            case Key::Control:
-                return "Control";
-            case Key::Shift:
-                return "Shift";
-            case Key::V:
-                return "V";
-            case Key::Insert:
-                return "Insert";
-            case Key::Y:
-                return "Y";
-        }
-        return "?";
-    }
-
-  public:
     void ReleaseTarget() override {
         std::lock_guard lock(desktop_.mutex_);
         desktop_.Record("release");

@@ -9,19 +9,10 @@
 namespace kazelo::wayland {
 
 struct Keymap {
-    std::string text;  // XKB keymap in text form (format xkb_v1)
-    // evdev codes of the paste chords' keys
-    std::uint32_t control = 0;  // Control_L
-    std::uint32_t shift = 0;    // Shift_L
-    std::uint32_t v = 0;
-    std::uint32_t insert = 0;
-    std::uint32_t y = 0;
-    std::uint32_t controlMask = 0;  // the Control modifier in the keymap's modifier masks
-    std::uint32_t shiftMask = 0;
-
-    std::uint32_t CodeFor(Key key) const;
-    // The modifier mask that `key` adds while held (0 for a key that is no modifier).
-    std::uint32_t MaskFor(Key key) const;
+    std::string text;               // XKB keymap in text form (format xkb_v1)
+    KeyTable<std::uint32_t> codes;  // evdev codes of the paste chords' keys
+    // The modifier mask that each key adds while held (0 for the keys that are no modifiers).
+    KeyTable<std::uint32_t> masks;
 };
 
 // Throws std::runtime_error when xkbcommon cannot compile the layout.

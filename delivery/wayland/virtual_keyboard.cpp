@@ -45,9 +45,9 @@ class VirtualKeyboard : public Keyboard {
     // The compositor keeps no modifier state for a virtual keyboard from its keys: Kazelo sends
     // the state that goes with each key itself.
     void SendKey(Key key, bool down) override {
-        zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), keymap_.CodeFor(key),
+        zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), keymap_.codes[key],
                                     down ? kPressed : kReleased);
-        if (const std::uint32_t mask = keymap_.MaskFor(key)) {
+        if (const std::uint32_t mask = keymap_.masks[key]) {
             modifiers_ = down ? modifiers_ | mask : modifiers_ & ~mask;
             zwp_virtual_keyboard_v1_modifiers(keyboard_, modifiers_, 0, 0, 0);
         }

@@ -80,21 +80,7 @@ class Win32WindowSource : public WindowSource {
     }
 };
 
-BYTE VirtualKey(Key key) {
-    switch (key) {
-        case Key::Control:
-            return VK_CONTROL;
-        case Key::Shift:
-            return VK_SHIFT;
-        case Key::V:
-            return 'V';
-        case Key::Insert:
-            return VK_INSERT;
-        case Key::Y:
-            return 'Y';
-    }
-    return 0;
-}
+constexpr KeyTable<BYTE> kVirtualKeys{{VK_CONTROL, VK_SHIFT, 'V', VK_INSERT, 'Y'}};
 
 // The modifier keys a user may hold while clicking, each side on its own, with the flag that
 // marks the right-hand keys as extended keys.
@@ -200,7 +186,7 @@ class Win32Input : public InputTarget {
     void SendKey(Key key, bool down) override {
         // Insert is an extended key: without the flag it would be the keypad's 0.
         const DWORD extended = key == Key::Insert ? KEYEVENTF_EXTENDEDKEY : 0;
-        keybd_event(VirtualKey(key), 0, extended | (down ? 0 : KEYEVENTF_KEYUP), 0);
+        keybd_event(kVirtualKeys[key], 0, extended | (down ? 0 : KEYEVENTF_KEYUP), 0);
     }
 
     // Detaches exactly the pair that ActivateTarget attached. The paste frame calls it only

@@ -130,7 +130,7 @@ class X11Input : public InputTarget {
         released_.clear();
     }
 
-    void SendKey(Key key, bool down) override { FakeKey(keys_.For(key), down); }
+    void SendKey(Key key, bool down) override { FakeKey(keys_[key], down); }
 
     // Nothing to detach. Waits until the server has handled every request, and drops the
     // errors of requests on a target that vanished meanwhile.

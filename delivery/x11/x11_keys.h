@@ -15,15 +15,7 @@ namespace kazelo::x11 {
 std::uint8_t FindKeycode(xkb_keymap* keymap, xkb_keysym_t wanted, xkb_layout_index_t active);
 
 // The keycodes of the keys of every paste chord.
-struct PasteKeys {
-    std::uint8_t control = 0;
-    std::uint8_t shift = 0;
-    std::uint8_t v = 0;
-    std::uint8_t insert = 0;
-    std::uint8_t y = 0;
-
-    std::uint8_t For(Key key) const;
-};
+using PasteKeys = KeyTable<std::uint8_t>;
 
 // The keys of Control_L, Shift_L, v, Insert and y. A keymap without a Latin letter at all (a
 // Cyrillic layout alone) gets the key in that letter's position on a PC keyboard, which is what

@@ -41,14 +41,14 @@ TEST(WaylandClipboardOffers, Latin1KeepsItsOwnCharacters) {
 // The compositor takes evdev codes: Control_L is 29 and V is 47 on every PC keyboard.
 TEST(WaylandKeymap, HasTheChordsKeysAtTheirEvdevCodes) {
     const Keymap keymap = UsKeymap();
-    EXPECT_EQ(keymap.CodeFor(Key::Control), 29u);
-    EXPECT_EQ(keymap.CodeFor(Key::Shift), 42u);
-    EXPECT_EQ(keymap.CodeFor(Key::V), 47u);
-    EXPECT_EQ(keymap.CodeFor(Key::Insert), 110u);
-    EXPECT_EQ(keymap.CodeFor(Key::Y), 21u);
-    EXPECT_EQ(keymap.MaskFor(Key::Shift), 1u << 0);  // Shift, Lock, Control, ...
-    EXPECT_EQ(keymap.MaskFor(Key::Control), 1u << 2);
-    EXPECT_EQ(keymap.MaskFor(Key::V), 0u);
+    EXPECT_EQ(keymap.codes[Key::Control], 29u);
+    EXPECT_EQ(keymap.codes[Key::Shift], 42u);
+    EXPECT_EQ(keymap.codes[Key::V], 47u);
+    EXPECT_EQ(keymap.codes[Key::Insert], 110u);
+    EXPECT_EQ(keymap.codes[Key::Y], 21u);
+    EXPECT_EQ(keymap.masks[Key::Shift], 1u << 0);  // Shift, Lock, Control, ...
+    EXPECT_EQ(keymap.masks[Key::Control], 1u << 2);
+    EXPECT_EQ(keymap.masks[Key::V], 0u);
     EXPECT_NE(keymap.text.find("xkb_keymap"), std::string::npos);
 }
 

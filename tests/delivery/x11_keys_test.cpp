@@ -70,12 +70,11 @@ TEST(X11Keys, PasteChordsHaveKeysInEveryLayout) {
         Keymap keymap(c.layout, "");
         ASSERT_NE(keymap.get(), nullptr);
         const PasteKeys keys = FindPasteKeys(keymap.get(), c.active);
-        EXPECT_EQ(keys.control, c.control);
-        EXPECT_EQ(keys.shift, c.shift);
-        EXPECT_EQ(keys.v, c.v);
-        EXPECT_EQ(keys.insert, c.insert);
-        EXPECT_EQ(keys.y, c.y);
-        EXPECT_EQ(keys.For(Key::Insert), c.insert);
+        EXPECT_EQ(keys[Key::Control], c.control);
+        EXPECT_EQ(keys[Key::Shift], c.shift);
+        EXPECT_EQ(keys[Key::V], c.v);
+        EXPECT_EQ(keys[Key::Insert], c.insert);
+        EXPECT_EQ(keys[Key::Y], c.y);
     }
 }
 

@@ -145,8 +145,9 @@ int main(int argc, char** argv) {
     auto key = [&](std::uint32_t code, bool down) {
         if (keyboard != nullptr) {
             zwp_virtual_keyboard_v1_key(keyboard, NowMs(), code, down ? 1 : 0);
-            if (code == keymap.control) {
-                zwp_virtual_keyboard_v1_modifiers(keyboard, down ? keymap.controlMask : 0, 0, 0, 0);
+            if (code == keymap.codes[kazelo::Key::Control]) {
+                zwp_virtual_keyboard_v1_modifiers(
+                    keyboard, down ? keymap.masks[kazelo::Key::Control] : 0, 0, 0, 0);
             }
         } else if (fake != nullptr) {
             org_kde_kwin_fake_input_keyboard_key(fake, code, down ? 1 : 0);
