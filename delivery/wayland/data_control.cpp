@@ -34,6 +34,7 @@ class DataControlClipboard : public ClipboardWriter {
     ~DataControlClipboard() override {
         std::lock_guard lock(desktop_.Mutex());
         if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
+        if (primary_ != nullptr) zwlr_data_control_source_v1_destroy(primary_);
         if (device_ != nullptr) zwlr_data_control_device_v1_destroy(device_);
         zwlr_data_control_manager_v1_destroy(manager_);
         wl_display_flush(desktop_.Display());
@@ -42,16 +43,7 @@ class DataControlClipboard : public ClipboardWriter {
     void SetText(const std::string& cp932) override {
         std::lock_guard lock(desktop_.Mutex());
         if (device_ == nullptr || !desktop_.Pump()) throw KazeloError(kClipboardError);
-        static const zwlr_data_control_source_v1_listener listener = {
-            .send = &OnSend,
-            .cancelled = &OnCancelled,
-        };
-        zwlr_data_control_source_v1* source =
-            zwlr_data_control_manager_v1_create_data_source(manager_);
-        zwlr_data_control_source_v1_add_listener(source, &listener, this);
-        for (const char* const* type = OfferedTypes(); *type != nullptr; ++type) {
-            zwlr_data_control_source_v1_offer(source, *type);
-        }
+        zwlr_data_control_source_v1* source = NewSource();
         zwlr_data_control_device_v1_set_selection(device_, source);
         // The old source is replaced by now; it will not be asked again.
         if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
@@ -72,7 +64,40 @@ class DataControlClipboard : public ClipboardWriter {
         return fetches_;
     }
 
+    // The primary selection came with version 2 of the protocol; X programs under XWayland
+    // (xterm) paste it with Shift+Insert.
+    void OfferPrimary(bool offer) override {
+        std::lock_guard lock(desktop_.Mutex());
+        if (device_ == nullptr ||
+            zwlr_data_control_device_v1_get_version(device_) <
+                ZWLR_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION) {
+            return;
+        }
+        zwlr_data_control_source_v1* source = offer ? NewSource() : nullptr;
+        if (offer || primary_ != nullptr) {
+            zwlr_data_control_device_v1_set_primary_selection(device_, source);
+        }
+        if (primary_ != nullptr) zwlr_data_control_source_v1_destroy(primary_);
+        primary_ = source;
+        desktop_.Pump();
+    }
+
   private:
+    // A source that offers the text set last in every type, answered by OnSend.
+    zwlr_data_control_source_v1* NewSource() {
+        static const zwlr_data_control_source_v1_listener listener = {
+            .send = &OnSend,
+            .cancelled = &OnCancelled,
+        };
+        zwlr_data_control_source_v1* source =
+            zwlr_data_control_manager_v1_create_data_source(manager_);
+        zwlr_data_control_source_v1_add_listener(source, &listener, this);
+        for (const char* const* type = OfferedTypes(); *type != nullptr; ++type) {
+            zwlr_data_control_source_v1_offer(source, *type);
+        }
+        return source;
+    }
+
     static DataControlClipboard* Self(void* data) {
         return static_cast<DataControlClipboard*>(data);
     }
@@ -93,7 +118,7 @@ class DataControlClipboard : public ClipboardWriter {
     static void OnSend(void* data, zwlr_data_control_source_v1* source, const char* mimeType,
                        int fd) {
         DataControlClipboard* self = Self(data);
-        if (source == self->source_) {
+        if (source == self->source_ || source == self->primary_) {
             const std::string bytes = OfferedBytes(self->text_, mimeType);
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
             std::size_t done = 0;
@@ -112,13 +137,15 @@ class DataControlClipboard : public ClipboardWriter {
     static void OnCancelled(void* data, zwlr_data_control_source_v1* source) {
         DataControlClipboard* self = Self(data);
         if (source == self->source_) self->source_ = nullptr;
+        if (source == self->primary_) self->primary_ = nullptr;
         zwlr_data_control_source_v1_destroy(source);
     }
 
     Desktop& desktop_;
     zwlr_data_control_manager_v1* manager_;
     zwlr_data_control_device_v1* device_ = nullptr;
-    zwlr_data_control_source_v1* source_ = nullptr;  // the selection Kazelo owns, if any
+    zwlr_data_control_source_v1* source_ = nullptr;   // the selection Kazelo owns, if any
+    zwlr_data_control_source_v1* primary_ = nullptr;  // the primary selection, likewise
     std::string text_;
     int fetches_ = 0;
 };
