@@ -6,7 +6,9 @@
 # of clicks and a double click must arrive whole, once and in order.
 # KWin (kwin_wayland --virtual) the same, with its own protocols. EDITOR_KIND=mousepad: Mousepad
 # (GTK 3) on its Wayland platform as the target instead.
-# Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin]
+# GNOME Shell (headless, with Kazelo's shell extension) the same; EDITOR_KIND=gnome-text-editor:
+# GNOME Text Editor (GTK 4) as the target.
+# Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin|gnome]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wl_session.sh"
@@ -50,7 +52,7 @@ check_file() {  # <what> <editor pid> <file> <expected file>
         echo "  expected: $(od -An -tx1 "$4" | tr -d ' \n')"
         echo "  actual:   $(od -An -tx1 "$WL_DIR/actual" | tr -d ' \n')"
         echo "  Kazelo's status line: $(unhex "$(awk '$1 == "#text" {print $3}' "$KAZELO_MAP")")"
-        sed 's/^/  kazelo: /' "$WL_DIR/kazelo/kazelo.log" | tail -40
+        sed "s/^/  kazelo: /" "$WL_DIR/kazelo/kazelo.log" | tail -${KAZELO_LOG_LINES:-40}
         failures=$((failures + 1))
     fi
 }
