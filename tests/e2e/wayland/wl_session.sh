@@ -225,7 +225,7 @@ EOF
 # user and enabled through the settings (a key file) unless $1 = xwayland and WL_GNOME_BRIDGE
 # is not "on".
 _wl_start_gnome() {
-    local here data extension uuid=kazelo-bridge@kazelo x11=(--no-x11) bridge=on line
+    local here data extension uuid=kazelo-bridge@kazelo x11=(--no-x11) bridge=on
     here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
     data=$here/../../../data/gnome-shell
     cat >"$WL_DIR/system-bus.conf" <<EOF
@@ -244,9 +244,9 @@ EOF
     _WL_PIDS+=($!)
     wl_wait 50 test -S "$WL_DIR/system-bus" || _wl_fail "no system bus" || return 1
     export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WL_DIR/system-bus
-    coproc WL_LOGIN1 { "$here/login1_standin.py" 2>"$WL_DIR/login1.log"; }
-    _WL_PIDS+=("$WL_LOGIN1_PID")
-    IFS= read -r -t 20 line <&"${WL_LOGIN1[0]}" && [[ $line == ready ]] ||
+    "$here/login1_standin.py" >"$WL_DIR/login1.log" 2>&1 &
+    _WL_PIDS+=($!)
+    wl_wait 200 grep -qx ready "$WL_DIR/login1.log" ||
         _wl_fail "no stand-in login1: $(cat "$WL_DIR/login1.log")" || return 1
     dbus-daemon --session --nofork --address="unix:path=$WL_DIR/session-bus" \
         >"$WL_DIR/session-bus.log" 2>&1 &
@@ -283,6 +283,10 @@ EOF
             _wl_fail "gnome-shell has no XWayland" || return 1
         export DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$WL_DIR/compositor.log" |
             head -n1 | grep -o ':[0-9]*$')
+        # XWayland takes clients with the cookie mutter wrote for it.
+        local auth
+        auth=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
+        [[ -z $auth ]] || export XAUTHORITY=$auth
         wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
             return 1
     fi
