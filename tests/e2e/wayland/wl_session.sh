@@ -325,7 +325,7 @@ wl_move() {
     local line
     echo "move $1 $2" >&"${WL_POINTER[1]}"
     IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ok ]] ||
-        _wl_fail "the move to $1 $2 was not handled"
+        _wl_fail "the move to $1 $2 was not handled: $(cat "$WL_DIR/pointer.log")"
 }
 
 # Any other command of the test pointer; WL_ANSWER := the lines before its "ok".
@@ -337,14 +337,14 @@ wl_pointer_ask() {
         [[ $line != ok ]] || return 0
         WL_ANSWER+="$line"$'\n'
     done
-    _wl_fail "no answer to $*"
+    _wl_fail "no answer to $*: $(cat "$WL_DIR/pointer.log")"
 }
 
 wl_click() {
     local line
     echo "click $1 $2" >&"${WL_POINTER[1]}"
     IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ok ]] ||
-        _wl_fail "the click at $1 $2 was not handled"
+        _wl_fail "the click at $1 $2 was not handled: $(cat "$WL_DIR/pointer.log")"
 }
 
 # Remembers a process of the session, to be ended by wl_stop.
