@@ -12,9 +12,11 @@ target=${XDG_DATA_HOME:-$HOME/.local/share}/gnome-shell/extensions/$uuid
 mkdir -p "$target"
 cp "$built/metadata.json" "$built/extension.js" "$built/bridge.js" "$target/"
 echo "installed in $target"
-# The running shell's answer counts (without one, the tool may only change settings in memory).
+# The running extension's answer counts (without a shell, the tool may only change settings in
+# memory).
 gnome-extensions enable "$uuid" 2>/dev/null || true
-if gnome-extensions info "$uuid" 2>/dev/null | grep -Eq 'State: (ENABLED|ACTIVE)'; then
+if gdbus call --session -d org.kazelo.Bridge -o /org/kazelo/Bridge \
+    -m org.kazelo.Bridge1.Focus >/dev/null 2>&1; then
     echo "enabled; start Kazelo again"
 else
     echo "log out and in once (GNOME Shell looks for new extensions at login), then run:"
