@@ -21,6 +21,11 @@ var KAZELO_BRIDGE_XML = `<node>
       <arg type="b" direction="out" name="exists"/>
       <arg type="s" direction="out" name="title"/>
     </method>
+    <method name="Identity">
+      <arg type="u" direction="in" name="id"/>
+      <arg type="b" direction="out" name="exists"/>
+      <arg type="s" direction="out" name="app_id"/>
+    </method>
     <method name="Activate">
       <arg type="u" direction="in" name="id"/>
       <arg type="b" direction="out" name="done"/>
@@ -184,6 +189,12 @@ var KazeloBridge = class {
     Title(id) {
         const window = this._byId(id);
         return window ? [true, window.get_title() || ''] : [false, ''];
+    }
+
+    // What program the window belongs to: its app_id (Wayland) or WM_CLASS (X11).
+    Identity(id) {
+        const window = this._byId(id);
+        return window ? [true, window.get_wm_class() || ''] : [false, ''];
     }
 
     Activate(id) {
