@@ -69,7 +69,10 @@ var KazeloBridge = class {
     enable() {
         const {Gio, Clutter} = this._gi;
         const display = this._global.display;
-        const seat = Clutter.get_default_backend().get_default_seat();
+        // Newer GNOME reaches the backend through the stage's context only.
+        const backend = Clutter.get_default_backend
+            ? Clutter.get_default_backend() : this._global.stage.context.get_backend();
+        const seat = backend.get_default_seat();
         this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
         this._connect(display, 'notify::focus-window', () => this._changed());
         this._connect(display, 'window-created', (_d, window) => {
@@ -232,7 +235,6 @@ var KazeloBridge = class {
     Windows() {
         const focus = this._global.display.focus_window;
         return this._windows().map(w => {
-            const r = w.get_buffer_rect();
             const f = w.get_frame_rect();
             // The client area: the frame rectangle for client-side decorations.
             return [w.get_stable_sequence(), Math.max(w.get_pid(), 0), w === focus,
