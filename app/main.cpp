@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/KazeloUnit1.h"
+#include "app/advice_box.h"
 #include "app/close_requests.h"
 #include "app/error_box.h"
 #include "app/platform_choice.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
         if (!form.Ending()) {
             form.show();
             kazelo::WriteWidgetMapWhenShown(&form);
+            if (!kazelo::PlatformAdvice().empty())
+                kazelo::ShowAdvice(&form, kazelo::PlatformAdvice());
             app.exec();
         }
         form.Destroy();

@@ -10,13 +10,20 @@
 #ifdef _WIN32
 #include "delivery/win32/win32_backend.h"
 #else
+#include "delivery/gnome/gnome_backend.h"
 #include "delivery/wayland/session.h"
 #include "delivery/wayland/wayland_backend.h"
 #include "delivery/x11/x11_backend.h"
 #include "delivery/xwayland/xwayland_backend.h"
+#include "delivery/xwayland/xwayland_reach.h"
 #endif
 
 namespace kazelo {
+
+namespace {
+// What the user must do to reach every window, found while choosing the backend.
+std::string advice;
+}  // namespace
 
 #ifndef _WIN32
 namespace {
@@ -44,7 +51,8 @@ bool HasDesktop() {
 void ChoosePlatform() {
 #ifndef _WIN32
     if (Set("QT_QPA_PLATFORM") || !Set("WAYLAND_DISPLAY")) return;
-    if (wayland::ProbeProtocols(nullptr).Complete()) {
+    // wlroots' and KWin's protocols, or GNOME Shell with Kazelo's extension.
+    if (wayland::ProbeProtocols(nullptr).Complete() || GnomeBridgeRunning()) {
         setenv("QT_QPA_PLATFORM", "wayland", 1);
     } else if (Set("DISPLAY")) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -57,12 +65,22 @@ std::unique_ptr<DeliveryBackend> BackendForPlatform(const QString& platform) {
     if (platform == QLatin1String("windows")) return MakeWin32Backend();
 #else
     if (platform == QLatin1String("xcb")) {
-        return Set("WAYLAND_DISPLAY") ? MakeXWaylandBackend() : MakeX11Backend();
+        if (!Set("WAYLAND_DISPLAY")) return MakeX11Backend();
+        // GNOME Shell without Kazelo's extension: the status line and the box say what to do.
+        advice = GnomeAdvice();
+        return MakeXWaylandBackend(advice.empty() ? std::string() : kOutsideX11GnomeTitle);
     }
-    if (platform == QLatin1String("wayland")) return MakeWaylandBackend();
+    if (platform == QLatin1String("wayland")) {
+        if (auto backend = MakeWaylandBackend()) return backend;
+        return MakeGnomeBackend();
+    }
 #endif
     if (platform == QLatin1String("offscreen")) return MakeNullBackend();
     return nullptr;
+}
+
+const std::string& PlatformAdvice() {
+    return advice;
 }
 
 }  // namespace kazelo

@@ -2,6 +2,7 @@
 // Which of Qt's platforms Kazelo runs on, and the delivery backend for it.
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "delivery/platform.h"
 
@@ -13,13 +14,20 @@ namespace kazelo {
 bool HasDesktop();
 
 // Before the QApplication exists: in a Wayland session whose compositor offers the protocols
-// Kazelo needs, Qt's "wayland" platform; without them, when an X server (XWayland) is there,
-// Qt's "xcb" platform. A platform the user chose (QT_QPA_PLATFORM) is kept.
+// Kazelo needs, or in GNOME Shell with Kazelo's extension enabled, Qt's "wayland" platform; without
+// them, when an X server (XWayland) is there, Qt's "xcb" platform. A platform the user chose
+// (QT_QPA_PLATFORM) is kept.
 void ChoosePlatform();
 
 // The backend for Qt's platform once the QApplication exists; nullptr when there is none.
 // On "xcb" inside a Wayland session Kazelo reaches only the X11 windows: the status line says
 // so while another window is in front.
+// On GNOME without Kazelo's shell extension, Kazelo runs on "xcb" and the status line names
+// the extension while a Wayland window is in front.
 std::unique_ptr<DeliveryBackend> BackendForPlatform(const QString& platform);
+
+// After BackendForPlatform: what the user must do once so that Kazelo reaches the windows it
+// cannot reach now (UTF-8, for one box at the start); empty when nothing.
+const std::string& PlatformAdvice();
 
 }  // namespace kazelo

@@ -25,6 +25,9 @@ packages=(
   fonts-ipafont-gothic
   # headless Wayland compositors for the end-to-end tests, FeatherPad's wayland platform, keys
   sway weston xwayland kwin-wayland qtwayland5
+  # GNOME: the backend's session bus client; GNOME Shell headless with a GTK 4 editor, the
+  # test's stand-in logind and pointer (python3-dbus), gdbus
+  libsystemd-dev gnome-shell mutter gnome-text-editor python3-dbus python3-gi libglib2.0-bin
   # accessibility check: an AT-SPI client on a private D-Bus session
   python3-pyatspi at-spi2-core dbus-daemon
   # pictogram drafts and the help page check

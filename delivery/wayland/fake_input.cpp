@@ -2,6 +2,7 @@
 // and layout, as if typed on the user's keyboard.
 #include <wayland-client.h>
 
+#include "delivery/evdev_keys.h"
 #include "desktop.h"
 #include "fake-input-client-protocol.h"
 #include "keyboard.h"
@@ -10,9 +11,6 @@ namespace kazelo::wayland {
 
 namespace {
 
-// evdev codes; KWin maps them with the session's layout, in which these keys are Control,
-// Shift, V, Insert and Y in the common Latin layouts.
-constexpr KeyTable<std::uint32_t> kEvdevCodes{{29, 42, 47, 110, 21}};  // Ctrl, Shift, V, Ins, Y
 constexpr std::uint32_t kKeyboardKeySince = 4;
 
 class FakeInputKeyboard : public Keyboard {
@@ -23,7 +21,7 @@ class FakeInputKeyboard : public Keyboard {
     ~FakeInputKeyboard() override { org_kde_kwin_fake_input_destroy(input_); }
 
     void SendKey(Key key, bool down) override {
-        org_kde_kwin_fake_input_keyboard_key(input_, kEvdevCodes[key], down ? 1 : 0);
+        org_kde_kwin_fake_input_keyboard_key(input_, kEvdevKeyCodes[key], down ? 1 : 0);
     }
 
     // KWin offers no way to read or lift the keys the user holds.

@@ -1,5 +1,7 @@
 // Toplevels through KWin's org_kde_plasma_window_management: each window is announced by the
-// manager and then reports its title, process and state flags as they change.
+// manager and then reports its title, process and state flags as they change. Kazelo's own
+// windows are kept above the others: KWin raises an activated target over everything, and a
+// target that covered the palette would take the next click meant for it.
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -77,8 +79,17 @@ class KdeToplevels : public Toplevels {
         std::string appId;
         std::uint32_t pid = 0;
         std::uint32_t flags = 0;
-        bool mapped = false;  // its initial state has arrived
+        bool mapped = false;     // its initial state has arrived
+        bool keptAbove = false;  // asked to stay above (Kazelo's own)
     };
+
+    // Once KWin has told a window's process and state: Kazelo's own stay above.
+    void KeepOwnAbove(org_kde_plasma_window* proxy, Window& window) {
+        if (!window.mapped || window.keptAbove || !IsOwn(window)) return;
+        window.keptAbove = true;
+        org_kde_plasma_window_set_state(proxy, ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_KEEP_ABOVE,
+                                        ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_KEEP_ABOVE);
+    }
 
     // KWin names each window's process: Kazelo's windows are those of this process.
     static bool IsOwn(const Window& window) {
@@ -144,10 +155,14 @@ class KdeToplevels : public Toplevels {
         Self(data)->desktop_.NoteChange();
     }
     static void OnPid(void* data, org_kde_plasma_window* proxy, std::uint32_t pid) {
-        Self(data)->windows_[proxy].pid = pid;
+        Window& window = Self(data)->windows_[proxy];
+        window.pid = pid;
+        Self(data)->KeepOwnAbove(proxy, window);
     }
     static void OnInitialState(void* data, org_kde_plasma_window* proxy) {
-        Self(data)->windows_[proxy].mapped = true;
+        Window& window = Self(data)->windows_[proxy];
+        window.mapped = true;
+        Self(data)->KeepOwnAbove(proxy, window);
         Self(data)->desktop_.NoteChange();
     }
     static void OnUnmapped(void* data, org_kde_plasma_window* proxy) {

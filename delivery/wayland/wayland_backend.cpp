@@ -1,41 +1,15 @@
 #include "delivery/wayland/wayland_backend.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <QWindow>
-#include <atomic>
 
+#include "delivery/qt/own_window.h"
 #include "delivery/qt/qt_backend.h"
 #include "delivery/wayland/session.h"
 
 namespace kazelo {
 
 namespace {
-
-// Keeps the id of Kazelo's main window (what winId gives it) for the Watcher's thread, where the
-// window must not be asked.
-class OwnWindowId : public QObject {
-  public:
-    OwnWindowId() { QCoreApplication::instance()->installEventFilter(this); }
-    WindowId Load() const { return id_.load(); }
-
-  protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        // A native window is shown once created; dialogs (the error box) are not the main window.
-        if (event->type() == QEvent::Show) {
-            auto* window = qobject_cast<QWindow*>(object);
-            if (window != nullptr && window->type() == Qt::Window) {
-                id_.store(static_cast<WindowId>(window->winId()));
-            }
-        }
-        return false;
-    }
-
-  private:
-    std::atomic<WindowId> id_{0};
-};
 
 class WaylandBackend : public DeliveryBackend {
   public:

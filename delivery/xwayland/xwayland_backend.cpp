@@ -5,8 +5,9 @@
 
 namespace kazelo {
 
-std::unique_ptr<DeliveryBackend> MakeXWaylandBackend() {
-    return ReachableOnly(MakeX11Backend());
+std::unique_ptr<DeliveryBackend> MakeXWaylandBackend(const std::string& outsideTitle) {
+    if (outsideTitle.empty()) return ReachableOnly(MakeX11Backend());
+    return ReachableOnly(MakeX11Backend(), outsideTitle);
 }
 
 }  // namespace kazelo

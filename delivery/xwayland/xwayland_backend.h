@@ -3,11 +3,13 @@
 // backend, with the status line saying when the window in front is not an X11 window (see
 // xwayland_reach.h). Call on the GUI thread once the QGuiApplication exists.
 #include <memory>
+#include <string>
 
 #include "delivery/platform.h"
 
 namespace kazelo {
 
-std::unique_ptr<DeliveryBackend> MakeXWaylandBackend();
+// `outsideTitle`: the stand-in's title (UTF-8); empty: the usual one.
+std::unique_ptr<DeliveryBackend> MakeXWaylandBackend(const std::string& outsideTitle = {});
 
 }  // namespace kazelo

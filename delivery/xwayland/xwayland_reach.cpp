@@ -10,7 +10,8 @@ namespace {
 
 class ReachSource : public WindowSource {
   public:
-    explicit ReachSource(std::unique_ptr<WindowSource> x11) : x11_(std::move(x11)) {}
+    ReachSource(std::unique_ptr<WindowSource> x11, std::string outsideTitle)
+        : x11_(std::move(x11)), outsideTitle_(std::move(outsideTitle)) {}
 
     WindowId ForegroundWindow() override {
         const WindowId front = x11_->ForegroundWindow();
@@ -18,7 +19,7 @@ class ReachSource : public WindowSource {
     }
 
     std::string WindowTitle(WindowId window) override {
-        if (window == kOutsideX11) return Utf8ToCp932(kOutsideX11Title);
+        if (window == kOutsideX11) return Utf8ToCp932(outsideTitle_);
         return x11_->WindowTitle(window);
     }
 
@@ -33,6 +34,7 @@ class ReachSource : public WindowSource {
 
   private:
     std::unique_ptr<WindowSource> x11_;
+    std::string outsideTitle_;
 };
 
 class ReachInput : public InputTarget {
@@ -56,11 +58,11 @@ class ReachInput : public InputTarget {
 
 class ReachBackend : public DeliveryBackend {
   public:
-    explicit ReachBackend(std::unique_ptr<DeliveryBackend> x11)
-        : x11_(std::move(x11)), input_(x11_->Input()) {}
+    ReachBackend(std::unique_ptr<DeliveryBackend> x11, std::string outsideTitle)
+        : x11_(std::move(x11)), input_(x11_->Input()), outsideTitle_(std::move(outsideTitle)) {}
 
     std::unique_ptr<WindowSource> NewWindowSource() override {
-        return std::make_unique<ReachSource>(x11_->NewWindowSource());
+        return std::make_unique<ReachSource>(x11_->NewWindowSource(), outsideTitle_);
     }
     InputTarget& Input() override { return input_; }
     ClipboardWriter& Clipboard() override { return x11_->Clipboard(); }
@@ -72,13 +74,15 @@ class ReachBackend : public DeliveryBackend {
   private:
     std::unique_ptr<DeliveryBackend> x11_;
     ReachInput input_;
+    std::string outsideTitle_;
 };
 
 }  // namespace
 
-std::unique_ptr<DeliveryBackend> ReachableOnly(std::unique_ptr<DeliveryBackend> x11) {
+std::unique_ptr<DeliveryBackend> ReachableOnly(std::unique_ptr<DeliveryBackend> x11,
+                                               std::string outsideTitle) {
     if (!x11) return nullptr;
-    return std::make_unique<ReachBackend>(std::move(x11));
+    return std::make_unique<ReachBackend>(std::move(x11), std::move(outsideTitle));
 }
 
 }  // namespace kazelo

@@ -5,6 +5,7 @@
 // status line. A paste to it sends no key (the focus never arrives) and ends with the paste
 // frame's note.
 #include <memory>
+#include <string>
 
 #include "delivery/platform.h"
 
@@ -15,7 +16,11 @@ inline constexpr WindowId kOutsideX11 = 0xFFFFFFF0u;
 // The stand-in's title, UTF-8 (at most 34 bytes in CP932).
 inline constexpr char kOutsideX11Title[] = "Waylandのウィンドウには貼れません";
 
-// Wraps the X11 backend of an XWayland session.
-std::unique_ptr<DeliveryBackend> ReachableOnly(std::unique_ptr<DeliveryBackend> x11);
+// On GNOME without Kazelo's shell extension: what would let Kazelo reach the window.
+inline constexpr char kOutsideX11GnomeTitle[] = "Waylandの窓にはGNOME拡張が必要";
+
+// Wraps the X11 backend of an XWayland session; the stand-in's title is `outsideTitle` (UTF-8).
+std::unique_ptr<DeliveryBackend> ReachableOnly(std::unique_ptr<DeliveryBackend> x11,
+                                               std::string outsideTitle = kOutsideX11Title);
 
 }  // namespace kazelo

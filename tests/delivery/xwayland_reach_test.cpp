@@ -28,7 +28,10 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
     const WindowId editor = desktop.AddWindow("editor");
     std::unique_ptr<DeliveryBackend> backend = ReachableOnly(std::move(owned));
     const std::string note = Utf8ToCp932(kOutsideX11Title);
-    ASSERT_LE(note.size(), 34u);
+    // Both stand-ins' titles fit the status line whole.
+    for (const char* title : {kOutsideX11Title, kOutsideX11GnomeTitle}) {
+        ASSERT_LE(Utf8ToCp932(title).size(), kTitleBytes) << title;
+    }
 
     TargetWindow.store(own);
     FixedTarget.store(0);

@@ -6,10 +6,12 @@
   check_files.py desktop FILE.desktop    desktop-file-validate reports no error or warning;
                                          the keys that start Kazelo from a menu are set
   check_files.py icons SCRIPT            the committed PNG set matches data/icon.txt
-  check_files.py package BUILD_DIR SRC   cpack -G DEB, then the package's files and fields
+  check_files.py package BUILD_DIR SRC   cpack -G DEB, then the package's files and fields,
+                                         the GNOME Shell extension for the shell here
 """
 
 import glob
+import json
 import os
 import re
 import shutil
@@ -147,6 +149,7 @@ def package(build_dir, source_dir):
                                 "/usr/share/kazelo")
             if shutil.which("desktop-file-validate"):
                 problems += validate_desktop(entry_path)
+        problems += gnome_extension(root)
         for size in (16, 32, 48, 64, 128, 256):
             icon = os.path.join(root, f"usr/share/icons/hicolor/{size}x{size}/apps/kazelo.png")
             if not os.path.isfile(icon):
@@ -154,6 +157,28 @@ def package(build_dir, source_dir):
         if problems:
             return fail("\n".join(problems))
     return 0
+
+
+def gnome_extension(root):
+    """The GNOME Shell extension: in the folder its uuid names, for the GNOME Shell here."""
+    uuid = "kazelo-bridge@kazelo"
+    folder = os.path.join(root, "usr/share/gnome-shell/extensions", uuid)
+    missing = [f for f in ("metadata.json", "extension.js", "bridge.js")
+               if not os.path.isfile(os.path.join(folder, f))]
+    if missing:
+        return [f"GNOME Shell extension lacks {', '.join(missing)}"]
+    with open(os.path.join(folder, "metadata.json"), encoding="utf-8") as f:
+        metadata = json.load(f)
+    problems = []
+    if metadata.get("uuid") != uuid:
+        problems.append(f"extension uuid {metadata.get('uuid')!r} is not its folder's {uuid!r}")
+    shell = "43"
+    if shutil.which("gnome-shell"):
+        found = re.search(r"GNOME Shell (\d+)", run(["gnome-shell", "--version"]).stdout)
+        shell = found.group(1) if found else shell
+    if shell not in metadata.get("shell-version", []):
+        problems.append(f"extension is not for GNOME Shell {shell}: {metadata.get('shell-version')}")
+    return problems
 
 
 def main(argv):

@@ -2,11 +2,14 @@
 # End to end on a Wayland compositor, Kazelo on Qt's wayland platform (chosen by itself): sway,
 # headless, with FeatherPad on its Wayland platform as the target and real pointer clicks on
 # Kazelo's buttons. The editor's saved file, back in CP932 with CR LF, must hold exactly the
-# bytes the clicks insert; fixed mode must hold the editor and fall back when it closes; a burst
-# of clicks and a double click must arrive whole, once and in order.
+# bytes the clicks insert; auto mode must follow a second editor; fixed mode must hold the
+# editor and fall back when it closes; a burst of clicks and a double click must arrive whole,
+# once and in order.
 # KWin (kwin_wayland --virtual) the same, with its own protocols. EDITOR_KIND=mousepad: Mousepad
 # (GTK 3) on its Wayland platform as the target instead.
-# Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin]
+# GNOME Shell (headless, with Kazelo's shell extension) the same; EDITOR_KIND=gnome-text-editor:
+# GNOME Text Editor (GTK 4) as the target.
+# Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin|gnome]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wl_session.sh"
@@ -50,7 +53,7 @@ check_file() {  # <what> <editor pid> <file> <expected file>
         echo "  expected: $(od -An -tx1 "$4" | tr -d ' \n')"
         echo "  actual:   $(od -An -tx1 "$WL_DIR/actual" | tr -d ' \n')"
         echo "  Kazelo's status line: $(unhex "$(awk '$1 == "#text" {print $3}' "$KAZELO_MAP")")"
-        sed 's/^/  kazelo: /' "$WL_DIR/kazelo/kazelo.log" | tail -40
+        sed "s/^/  kazelo: /" "$WL_DIR/kazelo/kazelo.log" | tail -${KAZELO_LOG_LINES:-40}
         failures=$((failures + 1))
     fi
 }
@@ -104,12 +107,18 @@ wl_wait 100 is_focused "$editor"
 sleep 1
 check_file "a burst arrives whole, once and in order" "$editor" "$work/out.txt" "$expected"
 
+# Auto mode: a second editor in front becomes the target.
+editor_open "$work/other.txt" || exit 1
+other=$EDITOR_PID
+use_editor "$other"
+paste BitBtn2 "$other"
+printf '&#63648;' >"$WL_DIR/expected-other"
+check_file "auto mode follows a second window" "$other" "$work/other.txt" "$WL_DIR/expected-other"
+
 # Fixed mode: another editor in front does not count; closing the fixed editor falls back to
 # auto mode, and the window in front then receives the next click.
 use_editor "$editor"
 click ApChengeBtn
-editor_open "$work/other.txt" || exit 1
-other=$EDITOR_PID
 use_editor "$other"
 paste BitBtn2 "$editor"
 append '&#63648;'
@@ -119,7 +128,7 @@ wait "$editor" 2>/dev/null
 use_editor "$other"
 sleep 0.5
 paste BitBtn3 "$other"
-printf '&#63649;' >"$WL_DIR/expected-other"
+printf '&#63649;' >>"$WL_DIR/expected-other"
 check_file "closing the fixed editor falls back to auto mode" "$other" "$work/other.txt" \
     "$WL_DIR/expected-other"
 

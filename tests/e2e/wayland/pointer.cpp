@@ -225,7 +225,13 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             button(false);
         }
-        if (!desktop.Roundtrip(5000)) return 1;
+        // A compositor that renders in software beside other tests may be slow; one that has
+        // closed the connection or never answers ends the pointer, with the reason.
+        if (!desktop.Roundtrip(20000)) {
+            std::cerr << "kazelo_wl_pointer: the compositor did not answer \"" << line
+                      << "\" within 20 s (or closed the connection)\n";
+            return 1;
+        }
         std::cout << "ok" << std::endl;
     }
     return 0;

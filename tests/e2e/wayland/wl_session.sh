@@ -4,14 +4,18 @@
 #                                  may source and the executables among <args> to a scratch folder,
 #                                  runs the copy as user 65534 and exits with its status (the
 #                                  compositors refuse to run as root). Otherwise returns.
-#   wl_start sway|sway-xwayland|kwin|kwin-xwayland|weston
+#   wl_start sway|sway-xwayland|kwin|kwin-xwayland|weston|gnome|gnome-xwayland
 #                                  the compositor on a 1024x768 output, with XWayland for
 #                                  weston and the -xwayland ones; exports WAYLAND_DISPLAY (and
 #                                  DISPLAY with XWayland), sets WL_DIR; installs wl_stop as the
-#                                  EXIT trap. kwin-xwayland keeps KWin's permission checks: its
+#                                  EXIT trap. gnome: GNOME Shell on its own system and session
+#                                  buses with Kazelo's shell extension enabled; gnome-xwayland:
+#                                  with XWayland and without the extension (WL_GNOME_BRIDGE=on
+#                                  keeps it). kwin-xwayland keeps KWin's permission checks: its
 #                                  privileged protocols go only to the program WL_TRUSTED_EXE
 #                                  names (the test pointer), through a desktop entry.
-#   wl_pointer_start <exe>         the test pointer (kazelo_wl_pointer) as a coprocess
+#   wl_pointer_start <exe>         the test pointer (kazelo_wl_pointer; on GNOME the
+#                                  gnome_pointer.py beside this file) as a coprocess
 #   wl_move <x> <y>                the pointer to a point of the layout
 #   wl_click <x> <y>               a real left click at a point of the layout
 #   wl_pointer_ask <command>       another command of the test pointer; WL_ANSWER := its lines
@@ -49,7 +53,9 @@ wl_drop_root() {
     rel=${here#"$root"/}
     scratch=$(mktemp -d /tmp/kazelo-wl-root.XXXXXX)
     mkdir -p "$scratch/tests/e2e/wayland" "$scratch/scripts/e2e" "$scratch/bin" "$scratch/$rel"
-    cp "$root/tests/e2e/wayland"/*.sh "$scratch/tests/e2e/wayland/"
+    cp "$root/tests/e2e/wayland"/*.sh "$root/tests/e2e/wayland"/*.py "$scratch/tests/e2e/wayland/"
+    mkdir -p "$scratch/data"
+    cp -r "$root/data/gnome-shell" "$scratch/data/"
     cp "$here"/*.sh "$scratch/$rel/"
     cp "$root/scripts/e2e/desktop.sh" "$scratch/scripts/e2e/"
     cp "$root/tests/e2e/app_lib.sh" "$root/tests/e2e/clicks.sh" "$root/tests/e2e/clicks.table" \
@@ -214,6 +220,78 @@ EOF
     fi
 }
 
+# GNOME Shell, headless, needs logind on a system bus: a bus of its own and the stand-in of
+# login1_standin.py. Its session bus is private too. Kazelo's extension is installed for the
+# user and enabled through the settings (a key file) unless $1 = xwayland and WL_GNOME_BRIDGE
+# is not "on".
+_wl_start_gnome() {
+    local here data extension uuid=kazelo-bridge@kazelo x11=(--no-x11) bridge=on
+    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    data=$here/../../../data/gnome-shell
+    cat >"$WL_DIR/system-bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$WL_DIR/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/><allow own="*"/><allow send_destination="*"/><allow receive_sender="*"/>
+  </policy>
+</busconfig>
+EOF
+    dbus-daemon --config-file="$WL_DIR/system-bus.conf" --nofork >"$WL_DIR/system-bus.log" 2>&1 &
+    _WL_PIDS+=($!)
+    wl_wait 50 test -S "$WL_DIR/system-bus" || _wl_fail "no system bus" || return 1
+    export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WL_DIR/system-bus
+    "$here/login1_standin.py" >"$WL_DIR/login1.log" 2>&1 &
+    _WL_PIDS+=($!)
+    wl_wait 200 grep -qx ready "$WL_DIR/login1.log" ||
+        _wl_fail "no stand-in login1: $(cat "$WL_DIR/login1.log")" || return 1
+    dbus-daemon --session --nofork --address="unix:path=$WL_DIR/session-bus" \
+        >"$WL_DIR/session-bus.log" 2>&1 &
+    _WL_PIDS+=($!)
+    wl_wait 50 test -S "$WL_DIR/session-bus" || _wl_fail "no session bus" || return 1
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$WL_DIR/session-bus
+    [[ ${1:-} != xwayland ]] || { x11=(); bridge=${WL_GNOME_BRIDGE:-off}; }
+    extension=$XDG_DATA_HOME/gnome-shell/extensions/$uuid
+    mkdir -p "$extension" "$XDG_CONFIG_HOME/glib-2.0/settings"
+    cp "$data/bridge.js" "$data/extension.js" "$data/metadata.json" "$extension/"
+    {
+        echo '[org/gnome/shell]'
+        [[ $bridge != on ]] || echo "enabled-extensions=['$uuid']"
+    } >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+    export GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+    # Kazelo's buttons are clicked at their places in its window: no title bar drawn by Qt.
+    export QT_WAYLAND_DISABLE_WINDOWDECORATION=1
+    gnome-shell --headless --wayland "${x11[@]}" --virtual-monitor 1024x768 \
+        >"$WL_DIR/compositor.log" 2>&1 &
+    _WL_PIDS+=($!)
+    wl_wait 300 _wl_socket ||
+        _wl_fail "gnome-shell did not start: $(tail -5 "$WL_DIR/compositor.log")" || return 1
+    wl_wait 300 grep -q 'GNOME Shell started' "$WL_DIR/compositor.log" ||
+        _wl_fail "gnome-shell did not start: $(tail -5 "$WL_DIR/compositor.log")" || return 1
+    if [[ $bridge == on ]]; then
+        wl_wait 100 gdbus call --session -d org.kazelo.Bridge -o /org/kazelo/Bridge \
+            -m org.kazelo.Bridge1.Focus ||
+            _wl_fail "Kazelo's shell extension does not answer: $(grep -i kazelo "$WL_DIR/compositor.log")" ||
+            return 1
+    fi
+    if [[ ${1:-} == xwayland ]]; then
+        # Mutter names the X display it serves in its log.
+        wl_wait 200 grep -q 'Using public X11 display' "$WL_DIR/compositor.log" ||
+            _wl_fail "gnome-shell has no XWayland" || return 1
+        export DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$WL_DIR/compositor.log" |
+            head -n1 | grep -o ':[0-9]*$')
+        # XWayland takes clients with the cookie mutter wrote for it.
+        local auth
+        auth=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
+        [[ -z $auth ]] || export XAUTHORITY=$auth
+        wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
+            return 1
+    fi
+}
+
 wl_start() {
     WL_COMPOSITOR=$1
     _wl_env || return 1
@@ -224,23 +302,30 @@ wl_start() {
         weston) _wl_start_weston ;;
         kwin) _wl_start_kwin ;;
         kwin-xwayland) _wl_start_kwin xwayland ;;
+        gnome) _wl_start_gnome ;;
+        gnome-xwayland) _wl_start_gnome xwayland ;;
         *) _wl_fail "unknown compositor $WL_COMPOSITOR" ;;
     esac
 }
 
 wl_pointer_start() {
-    coproc WL_POINTER { "$1" 1024 768 2>"$WL_DIR/pointer.log"; }
+    local pointer=$1
+    [[ $WL_COMPOSITOR != gnome* ]] ||
+        pointer=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/gnome_pointer.py
+    coproc WL_POINTER { "$pointer" 1024 768 2>"$WL_DIR/pointer.log"; }
     _WL_PIDS+=("$WL_POINTER_PID")
     local line
     IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ready ]] ||
-        _wl_fail "no test pointer: $(cat "$WL_DIR/pointer.log")"
+        _wl_fail "no test pointer: $(cat "$WL_DIR/pointer.log")" || return 1
+    # GNOME Shell shows its overview after the start: Escape leaves it.
+    [[ $WL_COMPOSITOR != gnome* ]] || wl_pointer_ask chord 1
 }
 
 wl_move() {
     local line
     echo "move $1 $2" >&"${WL_POINTER[1]}"
     IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ok ]] ||
-        _wl_fail "the move to $1 $2 was not handled"
+        _wl_fail "the move to $1 $2 was not handled: $(cat "$WL_DIR/pointer.log")"
 }
 
 # Any other command of the test pointer; WL_ANSWER := the lines before its "ok".
@@ -252,14 +337,14 @@ wl_pointer_ask() {
         [[ $line != ok ]] || return 0
         WL_ANSWER+="$line"$'\n'
     done
-    _wl_fail "no answer to $*"
+    _wl_fail "no answer to $*: $(cat "$WL_DIR/pointer.log")"
 }
 
 wl_click() {
     local line
     echo "click $1 $2" >&"${WL_POINTER[1]}"
     IFS= read -r -t 20 line <&"${WL_POINTER[0]}" && [[ $line == ok ]] ||
-        _wl_fail "the click at $1 $2 was not handled"
+        _wl_fail "the click at $1 $2 was not handled: $(cat "$WL_DIR/pointer.log")"
 }
 
 # Remembers a process of the session, to be ended by wl_stop.

@@ -1,5 +1,5 @@
-# Windows, the editor and Kazelo in a session of wl_session.sh, on sway or KWin. Source it
-# after wl_session.sh, with `compositor` (sway|kwin) and `exe` (Kazelo) set and the test pointer
+# Windows, the editor and Kazelo in a session of wl_session.sh, on sway, KWin or GNOME. Source it
+# after wl_session.sh, with `compositor` (sway|kwin|gnome) and `exe` (Kazelo) set and the test pointer
 # started.
 #
 #   windows                  reads WIN_X, WIN_Y, WIN_TITLE by process id, and FOCUSED_PID
@@ -12,7 +12,7 @@
 #   paste <name> <pid>       a click that delivers into that editor, waited for
 #   page <main> [<sub>]      shows a page and one of its sub-pages
 
-# --- windows: sway's IPC, or on KWin the test pointer's window list ------------------------
+# --- windows: sway's IPC, or on KWin and GNOME the test pointer's window list -------------
 # Reads every window into WIN_X, WIN_Y (its client area), WIN_TITLE by process id, and the
 # process of the active window into FOCUSED_PID.
 declare -A WIN_X WIN_Y WIN_TITLE
@@ -71,7 +71,7 @@ is_focused() {
 
 # --- the editor --------------------------------------------------------------------------
 # Starts the editor EDITOR_KIND names (featherpad, the default, a Qt editor; mousepad, a GTK 3
-# one), on its Wayland platform, on file $1; sets EDITOR_PID.
+# one; gnome-text-editor, a GTK 4 one), on its Wayland platform, on file $1; sets EDITOR_PID.
 editor_open() {
     local file=$1 log=$WL_DIR/editor.log
     : >"$file"
@@ -80,6 +80,9 @@ editor_open() {
         mousepad)
             GSETTINGS_BACKEND=memory GDK_BACKEND=wayland mousepad --disable-server "$file" \
                 >>"$log" 2>&1 &
+            ;;
+        gnome-text-editor)
+            GDK_BACKEND=wayland gnome-text-editor --standalone "$file" >>"$log" 2>&1 &
             ;;
         *) echo "unknown editor $EDITOR_KIND" >&2; return 1 ;;
     esac
@@ -90,12 +93,16 @@ editor_open() {
 }
 # The editor of process $1 becomes what the user works in (in front for longer than a cycle).
 use_editor() {
-    focus "$1"
-    wl_wait 50 is_focused "$1"
+    local i
+    for ((i = 0; i < 3; i++)); do
+        focus "$1"
+        wl_wait 50 is_focused "$1" && break
+    done
     sleep 0.4
 }
 # Saves the editor of process $1 (pid) showing file $2 and prints the file as Kazelo's bytes:
-# LF -> CR LF, UTF-8 -> CP932.
+# LF -> CR LF, UTF-8 -> CP932. GNOME Text Editor ends every file it saves with a line end of
+# its own, which is not counted.
 saved_bytes() {
     local before
     before=$(stat -c %Y.%s "$2")
@@ -104,7 +111,11 @@ saved_bytes() {
     save_keys
     wl_wait 50 bash -c "[[ \$(stat -c %Y.%s '$2') != '$before' ]]" || true
     wl_wait 50 title_unmodified "$1" || true
-    sed -z 's/\n/\r\n/g' "$2" | iconv -f UTF-8 -t CP932
+    if [[ ${EDITOR_KIND:-} == gnome-text-editor ]]; then
+        python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); sys.stdout.buffer.write(d[:-1] if d.endswith(b"\n") else d)' "$2"
+    else
+        cat "$2"
+    fi | sed -z 's/\n/\r\n/g' | iconv -f UTF-8 -t CP932
 }
 # --- Kazelo ------------------------------------------------------------------------------
 kazelo_open() {

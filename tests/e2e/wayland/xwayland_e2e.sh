@@ -13,8 +13,13 @@
 #           X11 editor byte for byte.
 #   sway    honours activation too (focus_on_window_activation focus): Kazelo, put on xcb by
 #           the user, delivers the same.
-# In all, the status line says so while a Wayland window is in front.
-# Usage: xwayland_e2e.sh <kazelo> <kazelo_wl_pointer> <weston|kwin|sway>
+#   gnome   GNOME Shell 43 without Kazelo's shell extension enabled (installed, off): Kazelo
+#           runs on xcb by itself, says once in a box which command enables the extension,
+#           and delivers into the X11 editor. Clicks on X11 windows go through XTest inside
+#           XWayland (the shell's own virtual pointer cannot be placed without the extension).
+# In all, the status line says so while a Wayland window is in front (on GNOME: that the
+# extension is needed).
+# Usage: xwayland_e2e.sh <kazelo> <kazelo_wl_pointer> <weston|kwin|sway|gnome>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wl_session.sh"
@@ -36,12 +41,19 @@ fail() {
 export WL_TRUSTED_EXE=$pointer
 wl_start "$compositor$([[ $compositor == weston ]] || echo -xwayland)" || exit 1
 [[ -n ${DISPLAY:-} ]] || { echo "FAIL no XWayland display"; exit 1; }
+# On GNOME the test pointer only leaves the overview (Escape); clicks go through XTest.
 [[ $compositor == weston ]] || wl_pointer_start "$pointer" || exit 1
 
 # A real click at a point of the layout (the X root's coordinates are the layout's here),
 # through the virtual pointer. X11 windows on XWayland take a click only once the pointer has
 # rested on them.
 click_at() {
+    if [[ $compositor == gnome ]]; then
+        xdotool mousemove --sync "$1" "$2"
+        sleep 0.3
+        xdotool click 1
+        return
+    fi
     wl_move "$1" "$2"
     sleep 0.3
     wl_click "$1" "$2"
@@ -93,6 +105,18 @@ if [[ -n $kazelo ]]; then pass "Kazelo runs on XWayland"; else
     exit 1
 fi
 wl_wait 100 test -s "$KAZELO_MAP" || { echo "FAIL no widget map"; exit 1; }
+if [[ $compositor == gnome ]]; then
+    # One box names the command; closed (its OK) before the palette is used.
+    box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kazelo$' | head -n1)
+    if [[ -n $box ]] && grep -q 'gnome-extensions enable kazelo-bridge@kazelo' "$work/kazelo/kazelo.log"; then
+        pass "one box says how to enable the extension"
+    else
+        fail "one box says how to enable the extension: $(cat "$work/kazelo/kazelo.log")"
+    fi
+    [[ -z $box ]] || xdotool windowactivate --sync "$box" key --clearmodifiers Return
+    wl_wait 50 bash -c "! xdotool search --onlyvisible --name '^Kazelo\$'" ||
+        fail "the box closes with its OK"
+fi
 kazelo_click() {
     local line ox oy left top width height
     line=$(awk -v n="$1" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_MAP")
@@ -136,10 +160,18 @@ fi
 
 # A Wayland window in front: X11 cannot name it, and the status line says so.
 : >"$work/native.txt"
-QT_QPA_PLATFORM=wayland featherpad --standalone "$work/native.txt" >"$WL_DIR/featherpad-wl.log" 2>&1 &
+if [[ $compositor == gnome ]]; then
+    GDK_BACKEND=wayland gnome-text-editor --standalone "$work/native.txt" \
+        >"$WL_DIR/editor-wl.log" 2>&1 &
+    unreachable="Waylandの窓にはGNOME拡張が必要"
+else
+    QT_QPA_PLATFORM=wayland featherpad --standalone "$work/native.txt" \
+        >"$WL_DIR/featherpad-wl.log" 2>&1 &
+    unreachable="Waylandのウィンドウには貼れません"
+fi
 native=$!
 wl_own "$native"
-await_status "a Wayland window in front is named unreachable" "Waylandのウィンドウには貼れません"
+await_status "a Wayland window in front is named unreachable" "$unreachable"
 # Closed again, as it may cover the X11 editor; weston gives the focus back by itself.
 kill "$native"
 wait "$native" 2>/dev/null

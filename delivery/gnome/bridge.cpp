@@ -1,0 +1,178 @@
+#include "bridge.h"
+
+#include <poll.h>
+#include <systemd/sd-bus.h>
+
+namespace kazelo::gnome {
+
+namespace {
+
+constexpr char kPath[] = "/org/kazelo/Bridge";
+constexpr char kInterface[] = "org.kazelo.Bridge1";
+
+// Frees what sd-bus handed out when the scope ends.
+struct Reply {
+    sd_bus_message* message = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    ~Reply() {
+        sd_bus_message_unref(message);
+        sd_bus_error_free(&error);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Bridge> Bridge::Open() {
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0) return nullptr;
+    sd_bus_set_method_call_timeout(bus, kCallTimeoutUs);
+    return std::unique_ptr<Bridge>(new Bridge(bus));
+}
+
+Bridge::Bridge(sd_bus* bus) : bus_(bus) {}
+
+Bridge::~Bridge() {
+    sd_bus_slot_unref(changedSlot_);
+    sd_bus_slot_unref(ownerSlot_);
+    sd_bus_flush_close_unref(bus_);
+}
+
+bool Bridge::Present() {
+    Reply r;
+    int has = 0;
+    return sd_bus_call_method(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameHasOwner", &r.error, &r.message, "s",
+                              kBridgeName) >= 0 &&
+           sd_bus_message_read(r.message, "b", &has) >= 0 && has != 0;
+}
+
+std::optional<Focus> Bridge::FocusedWindow() {
+    Reply r;
+    Focus focus;
+    const char* title = nullptr;
+    if (sd_bus_call_method(bus_, kBridgeName, kPath, kInterface, "Focus", &r.error, &r.message,
+                           "") < 0 ||
+        sd_bus_message_read(r.message, "uus", &focus.id, &focus.pid, &title) < 0) {
+        return std::nullopt;
+    }
+    focus.title = title != nullptr ? title : "";
+    return focus;
+}
+
+std::optional<std::string> Bridge::Title(std::uint32_t id) {
+    Reply r;
+    int exists = 0;
+    const char* title = nullptr;
+    if (sd_bus_call_method(bus_, kBridgeName, kPath, kInterface, "Title", &r.error, &r.message, "u",
+                           id) < 0 ||
+        sd_bus_message_read(r.message, "bs", &exists, &title) < 0 || exists == 0) {
+        return std::nullopt;
+    }
+    return std::string(title != nullptr ? title : "");
+}
+
+std::optional<std::string> Bridge::Identity(std::uint32_t id) {
+    Reply r;
+    int exists = 0;
+    const char* identity = nullptr;
+    if (sd_bus_call_method(bus_, kBridgeName, kPath, kInterface, "Identity", &r.error, &r.message,
+                           "u", id) < 0 ||
+        sd_bus_message_read(r.message, "bs", &exists, &identity) < 0 || exists == 0) {
+        return std::nullopt;
+    }
+    return std::string(identity != nullptr ? identity : "");
+}
+
+bool Bridge::Activate(std::uint32_t id) {
+    Reply r;
+    int done = 0;
+    return sd_bus_call_method(bus_, kBridgeName, kPath, kInterface, "Activate", &r.error,
+                              &r.message, "u", id) >= 0 &&
+           sd_bus_message_read(r.message, "b", &done) >= 0 && done != 0;
+}
+
+bool Bridge::ActivatePid(std::uint32_t pid) {
+    Reply r;
+    int done = 0;
+    return sd_bus_call_method(bus_, kBridgeName, kPath, kInterface, "ActivatePid", &r.error,
+                              &r.message, "u", pid) >= 0 &&
+           sd_bus_message_read(r.message, "b", &done) >= 0 && done != 0;
+}
+
+void Bridge::KeepAbove(std::uint32_t pid) {
+    Reply r;
+    sd_bus_call_method(bus_, kBridgeName, kPath, kInterface, "KeepAbove", &r.error, &r.message, "u",
+                       pid);
+}
+
+void Bridge::Key(std::uint32_t code, bool down) {
+    Reply r;
+    sd_bus_call_method(bus_, kBridgeName, kPath, kInterface, "Key", &r.error, &r.message, "ub",
+                       code, static_cast<int>(down));
+}
+
+namespace {
+
+int OnSignal(sd_bus_message*, void* self, sd_bus_error*) {
+    static_cast<Bridge*>(self)->MarkChanged();
+    return 0;
+}
+
+}  // namespace
+
+void Bridge::Subscribe() {
+    if (changedSlot_ != nullptr) return;
+    // By path and interface, not by sender: the signal comes from the shell's unique name.
+    sd_bus_match_signal(bus_, &changedSlot_, nullptr, kPath, kInterface, "Changed", &OnSignal,
+                        this);
+    // The extension enabled or disabled (or the shell restarted) changes everything.
+    const std::string owner = std::string("type='signal',sender='org.freedesktop.DBus',") +
+                              "member='NameOwnerChanged',arg0='" + kBridgeName + "'";
+    sd_bus_add_match(bus_, &ownerSlot_, owner.c_str(), &OnSignal, this);
+}
+
+bool Bridge::TakeChanged() {
+    const bool changed = changed_;
+    changed_ = false;
+    return changed;
+}
+
+int Bridge::Fd() {
+    return sd_bus_get_fd(bus_);
+}
+
+short Bridge::PollEvents() {
+    const int events = sd_bus_get_events(bus_);
+    return static_cast<short>(events < 0 ? POLLIN : events);
+}
+
+bool Bridge::Process() {
+    int r;
+    while ((r = sd_bus_process(bus_, nullptr)) > 0) {
+    }
+    return r >= 0;
+}
+
+ExtensionState QueryExtension() {
+    auto bridge = Bridge::Open();
+    if (!bridge) return ExtensionState::NoShell;
+    if (bridge->Present()) return ExtensionState::Running;
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0) return ExtensionState::NoShell;
+    sd_bus_set_method_call_timeout(bus, kCallTimeoutUs);
+    ExtensionState state = ExtensionState::NoShell;
+    Reply r;
+    if (sd_bus_call_method(bus, "org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Extensions",
+                           "GetExtensionInfo", &r.error, &r.message, "s", kExtensionUuid) >= 0) {
+        // An empty dictionary: the shell does not know the extension.
+        state = sd_bus_message_at_end(r.message, 0) > 0 ||
+                        sd_bus_message_enter_container(r.message, 'a', "{sv}") < 0 ||
+                        sd_bus_message_at_end(r.message, 0) > 0
+                    ? ExtensionState::Unknown
+                    : ExtensionState::Disabled;
+    }
+    sd_bus_flush_close_unref(bus);
+    return state;
+}
+
+}  // namespace kazelo::gnome

@@ -1,0 +1,80 @@
+#pragma once
+// One connection to the session bus and the calls of Kazelo's GNOME Shell extension
+// (data/gnome-shell/bridge.js: name org.kazelo.Bridge, object /org/kazelo/Bridge). Each thread
+// that talks to the shell owns a Bridge of its own: sd-bus connections are not shared between
+// threads. Every call waits for the shell's answer, at most kCallTimeoutUs.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct sd_bus;
+struct sd_bus_slot;
+
+namespace kazelo::gnome {
+
+inline constexpr char kBridgeName[] = "org.kazelo.Bridge";
+inline constexpr char kExtensionUuid[] = "kazelo-bridge@kazelo";
+// The shell answers in microseconds; a shell that does not answer within this is taken as
+// absent rather than let a click hang.
+inline constexpr std::uint64_t kCallTimeoutUs = 500'000;
+
+// The window that holds the keyboard focus, as the shell names it: id 0 for none.
+struct Focus {
+    std::uint32_t id = 0;
+    std::uint32_t pid = 0;
+    std::string title;  // UTF-8
+};
+
+class Bridge {
+  public:
+    // nullptr when there is no session bus.
+    static std::unique_ptr<Bridge> Open();
+    ~Bridge();
+    Bridge(const Bridge&) = delete;
+    Bridge& operator=(const Bridge&) = delete;
+
+    // Whether the extension is enabled and answers on the bus now.
+    bool Present();
+    // nullopt when the extension does not answer.
+    std::optional<Focus> FocusedWindow();
+    // nullopt for a window that no longer exists (or no answer); its UTF-8 title otherwise.
+    std::optional<std::string> Title(std::uint32_t id);
+    // The window's app_id (Wayland) or WM_CLASS class (X11); nullopt as for Title.
+    std::optional<std::string> Identity(std::uint32_t id);
+    bool Activate(std::uint32_t id);
+    bool ActivatePid(std::uint32_t pid);
+    void KeepAbove(std::uint32_t pid);
+    // A key of the shell's virtual keyboard, by its evdev code.
+    void Key(std::uint32_t code, bool down);
+
+    // From the first call on, the extension's Changed signal and its coming and going set the
+    // changed flag; TakeChanged reads and clears it.
+    void Subscribe();
+    bool TakeChanged();
+    void MarkChanged() { changed_ = true; }
+    // The descriptor to poll and the events to poll it for; then Process.
+    int Fd();
+    short PollEvents();
+    // Handles what has arrived without waiting; false once the connection is broken.
+    bool Process();
+
+  private:
+    explicit Bridge(sd_bus* bus);
+
+    sd_bus* bus_;
+    sd_bus_slot* changedSlot_ = nullptr;
+    sd_bus_slot* ownerSlot_ = nullptr;
+    bool changed_ = false;
+};
+
+// What GNOME Shell knows of the extension, for telling the user what to do.
+enum class ExtensionState {
+    Running,   // enabled, and its bridge answers
+    Disabled,  // installed, known to the shell, not enabled
+    Unknown,   // the shell has not found it: not installed, or installed since the login
+    NoShell,   // no GNOME Shell on the session bus
+};
+ExtensionState QueryExtension();
+
+}  // namespace kazelo::gnome
