@@ -24,7 +24,7 @@ const char* PhaseName(PastePhase phase) {
 
 // The delivery in progress.
 struct PasteFrame::Run {
-    std::string text;
+    InsertText text;
     WindowId target = 0;
     WindowId own = 0;
     bool activated = false;           // ReleaseTarget is due
@@ -64,9 +64,13 @@ bool PasteFrame::Busy() const {
 }
 
 void PasteFrame::Click(const std::function<std::string()>& compose) {
+    Click([&compose] { return InsertText{compose()}; });
+}
+
+void PasteFrame::Click(const std::function<InsertText()>& compose) {
     // First, before the inputs are read: the target cannot change from here to the last key.
     watcher_.Suspend();
-    std::string text;
+    InsertText text;
     try {
         text = compose();
     } catch (...) {
@@ -136,7 +140,11 @@ PasteFrame::Next PasteFrame::Start() {
     run_->text = std::move(queue_.front());
     queue_.pop_front();
     try {
-        clipboard_.SetText(run_->text);
+        if (run_->text.encoding == TextEncoding::Utf8) {
+            clipboard_.SetUtf8Text(run_->text.bytes);
+        } else {
+            clipboard_.SetText(run_->text.bytes);
+        }
     } catch (const KazeloError& error) {
         return Finish(error.what(), {});
     }
@@ -230,6 +238,7 @@ PasteFrame::Next PasteFrame::LookForFetch() {
 
 PasteFrame::Next PasteFrame::Finish(std::string error, std::string note) {
     if (run_->activated) input_.ReleaseTarget();
+    if (error.empty() && note.empty()) note = std::move(run_->text.note);
     run_.reset();
     // The Watcher must never stay paused after a click, whatever failed in between.
     watcher_.Resume();

@@ -33,7 +33,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void ReuseWindow(WindowId closed, std::string titleCp932);
     void SetForeground(WindowId);        // 0 = none
     void SetClipboardBusy(bool busy);    // SetText then throws the clipboard error
-    std::string ClipboardBytes() const;  // the clipboard's text now (CP932 bytes)
+    std::string ClipboardBytes() const;  // the clipboard's text now (CP932 or UTF-8 bytes)
+    bool ClipboardIsUtf8() const;        // set by SetUtf8Text: no Shift-JIS offer
     // Another program takes the clipboard with `cp932`: Kazelo no longer owns it.
     void StealClipboard(std::string cp932);
     // Activation of `window` takes effect `ms` later (virtual time); -1: it never does.
@@ -57,7 +58,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void ClearLog();
     // Log entry texts: "foreground" , "title <id>", "activate <target> <own>",
     // "key Control down", "key V down", "key V up", "key Control up", "release",
-    // "clipboard <hex bytes, lower case, no spaces>", "clipboard busy",
+    // "clipboard <hex bytes, lower case, no spaces>", "clipboard utf8 <hex bytes>",
+    // "clipboard busy",
     // "modifiers release", "modifiers restore", "paste <window> <hex bytes>"
     // Window sources read titles cut as the real ones are (at most 34 bytes, whole characters).
     // Activating an existing window also makes it the foreground window, as on a real desktop.
@@ -91,6 +93,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     bool clipboardOwned_ = false;
     int fetches_ = 0;
     std::string clipboard_;
+    bool clipboardUtf8_ = false;
     std::map<WindowId, int> activationDelay_;
     std::set<WindowId> stopped_;
     std::map<WindowId, int> pendingPastes_;  // of stopped windows

@@ -65,6 +65,19 @@ class QtClipboardWriter : public ClipboardWriter {
 
     int Fetches() override { return *reads_; }
 
+    // The Unicode text alone, with LF line ends (Qt offers it as UTF-8 on X11; as UTF-16 on
+    // Windows, with CR LF again).
+    void SetUtf8Text(const std::string& utf8) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        auto* data = new CountingMimeData(reads_);
+        QString text = QString::fromStdString(utf8);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        data->setText(text);
+        clipboard->setMimeData(data, QClipboard::Clipboard);  // Qt owns `data` from here
+        if (!clipboard->ownsClipboard()) throw KazeloError(kClipboardError);
+        data_ = data;
+    }
+
   private:
     std::shared_ptr<int> reads_ = std::make_shared<int>(0);
     const QMimeData* data_ = nullptr;  // owned by Qt; only compared, never used

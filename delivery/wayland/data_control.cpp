@@ -39,26 +39,8 @@ class DataControlClipboard : public ClipboardWriter {
         wl_display_flush(desktop_.Display());
     }
 
-    void SetText(const std::string& cp932) override {
-        std::lock_guard lock(desktop_.Mutex());
-        if (device_ == nullptr || !desktop_.Pump()) throw KazeloError(kClipboardError);
-        static const zwlr_data_control_source_v1_listener listener = {
-            .send = &OnSend,
-            .cancelled = &OnCancelled,
-        };
-        zwlr_data_control_source_v1* source =
-            zwlr_data_control_manager_v1_create_data_source(manager_);
-        zwlr_data_control_source_v1_add_listener(source, &listener, this);
-        for (const char* const* type = OfferedTypes(); *type != nullptr; ++type) {
-            zwlr_data_control_source_v1_offer(source, *type);
-        }
-        zwlr_data_control_device_v1_set_selection(device_, source);
-        // The old source is replaced by now; it will not be asked again.
-        if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
-        source_ = source;
-        text_ = cp932;
-        if (!desktop_.Pump()) throw KazeloError(kClipboardError);
-    }
+    void SetText(const std::string& cp932) override { Set(cp932, TextEncoding::Cp932); }
+    void SetUtf8Text(const std::string& utf8) override { Set(utf8, TextEncoding::Utf8); }
 
     bool Owned() override {
         std::lock_guard lock(desktop_.Mutex());
@@ -73,6 +55,28 @@ class DataControlClipboard : public ClipboardWriter {
     }
 
   private:
+    void Set(const std::string& text, TextEncoding encoding) {
+        std::lock_guard lock(desktop_.Mutex());
+        if (device_ == nullptr || !desktop_.Pump()) throw KazeloError(kClipboardError);
+        static const zwlr_data_control_source_v1_listener listener = {
+            .send = &OnSend,
+            .cancelled = &OnCancelled,
+        };
+        zwlr_data_control_source_v1* source =
+            zwlr_data_control_manager_v1_create_data_source(manager_);
+        zwlr_data_control_source_v1_add_listener(source, &listener, this);
+        for (const char* const* type = OfferedTypes(encoding); *type != nullptr; ++type) {
+            zwlr_data_control_source_v1_offer(source, *type);
+        }
+        zwlr_data_control_device_v1_set_selection(device_, source);
+        // The old source is replaced by now; it will not be asked again.
+        if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
+        source_ = source;
+        text_ = text;
+        encoding_ = encoding;
+        if (!desktop_.Pump()) throw KazeloError(kClipboardError);
+    }
+
     static DataControlClipboard* Self(void* data) {
         return static_cast<DataControlClipboard*>(data);
     }
@@ -94,7 +98,7 @@ class DataControlClipboard : public ClipboardWriter {
                        int fd) {
         DataControlClipboard* self = Self(data);
         if (source == self->source_) {
-            const std::string bytes = OfferedBytes(self->text_, mimeType);
+            const std::string bytes = OfferedBytes(self->text_, mimeType, self->encoding_);
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
             std::size_t done = 0;
             while (done < bytes.size()) {
@@ -120,6 +124,7 @@ class DataControlClipboard : public ClipboardWriter {
     zwlr_data_control_device_v1* device_ = nullptr;
     zwlr_data_control_source_v1* source_ = nullptr;  // the selection Kazelo owns, if any
     std::string text_;
+    TextEncoding encoding_ = TextEncoding::Cp932;
     int fetches_ = 0;
 };
 
