@@ -48,6 +48,12 @@ else
     echo "FAIL status line '$(kazelo_status)', expected '絵文字なし: &#63861;'"
     failures=$((failures + 1))
 fi
+# The note stays until the next delivery (the target is still the editor: no change of target
+# clears it), which shows the target again.
+kazelo_click BitBtn140
+expect_add "click on BitBtn140 after the note" '\xf0\x9f\x98\xa0'  # ちっ U+1F620
+check_added "click on BitBtn140 after the note"
+target_editor && echo "ok   the next delivery shows the target again"
 # An access-key link with easy focus on carries the keycap; plain form.
 kazelo_page 2 0
 kazelo_click CheckBox1
