@@ -75,7 +75,8 @@ def main():
         "// The mappings come from:",
     ] + ["//   " + line.lstrip("# ") for line in header] + [
         "// and the presentation and names from emoji-data.txt, emoji-variation-sequences.txt,",
-        "// UnicodeData.txt and NamedSequences.txt of the same terms of use.",
+        "// UnicodeData.txt and NamedSequences.txt of the same terms of use. Modified: the",
+        "// catalogue's rows only, U+FE0F added; the licence is in docs/unicode-license.txt.",
         '#include "texts/emoji_table.h"',
         "",
         "namespace kazelo {",

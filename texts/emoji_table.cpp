@@ -6,7 +6,8 @@
 //   © 2022 Unicode®, Inc.
 //   For terms of use, see https://www.unicode.org/terms_of_use.html
 // and the presentation and names from emoji-data.txt, emoji-variation-sequences.txt,
-// UnicodeData.txt and NamedSequences.txt of the same terms of use.
+// UnicodeData.txt and NamedSequences.txt of the same terms of use. Modified: the
+// catalogue's rows only, U+FE0F added; the licence is in docs/unicode-license.txt.
 #include "texts/emoji_table.h"
 
 namespace kazelo {

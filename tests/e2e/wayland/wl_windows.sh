@@ -7,6 +7,7 @@
 #   editor_open <file>       FeatherPad on its Wayland platform; sets EDITOR_PID
 #   use_editor <pid>         that editor in front for longer than a Watcher cycle
 #   saved_bytes <pid> <file> Ctrl+S, then the file as Kazelo's bytes (CP932, CR LF)
+#   saved_utf8 <pid> <file>  Ctrl+S, then the file as it is (UTF-8, LF: the emoji form)
 #   kazelo_open              Kazelo (it chooses its platform); sets KAZELO_PID, KAZELO_MAP
 #   click <name>             a real click on a control of Kazelo ("PageControlN.I": a page)
 #   paste <name> <pid>       a click that delivers into that editor, waited for
@@ -97,6 +98,9 @@ use_editor() {
 # Saves the editor of process $1 (pid) showing file $2 and prints the file as Kazelo's bytes:
 # LF -> CR LF, UTF-8 -> CP932.
 saved_bytes() {
+    saved_utf8 "$@" | sed -z 's/\n/\r\n/g' | iconv -f UTF-8 -t CP932
+}
+saved_utf8() {
     local before
     before=$(stat -c %Y.%s "$2")
     focus "$1"
@@ -104,7 +108,7 @@ saved_bytes() {
     save_keys
     wl_wait 50 bash -c "[[ \$(stat -c %Y.%s '$2') != '$before' ]]" || true
     wl_wait 50 title_unmodified "$1" || true
-    sed -z 's/\n/\r\n/g' "$2" | iconv -f UTF-8 -t CP932
+    cat "$2"
 }
 # --- Kazelo ------------------------------------------------------------------------------
 kazelo_open() {
