@@ -98,9 +98,16 @@ use_editor() {
 # Saves the editor of process $1 (pid) showing file $2 and prints the file as Kazelo's bytes:
 # LF -> CR LF, UTF-8 -> CP932.
 saved_bytes() {
-    saved_utf8 "$@" | sed -z 's/\n/\r\n/g' | iconv -f UTF-8 -t CP932
+    _save_editor "$1" "$2"
+    sed -z 's/\n/\r\n/g' "$2" | iconv -f UTF-8 -t CP932
 }
 saved_utf8() {
+    _save_editor "$1" "$2"
+    cat "$2"
+}
+# Ctrl+S to the editor of process $1; waits until file $2 is written (not in a pipeline: the
+# test pointer's coprocess is not reachable from a subshell).
+_save_editor() {
     local before
     before=$(stat -c %Y.%s "$2")
     focus "$1"
@@ -108,7 +115,6 @@ saved_utf8() {
     save_keys
     wl_wait 50 bash -c "[[ \$(stat -c %Y.%s '$2') != '$before' ]]" || true
     wl_wait 50 title_unmodified "$1" || true
-    cat "$2"
 }
 # --- Kazelo ------------------------------------------------------------------------------
 kazelo_open() {
