@@ -40,6 +40,7 @@ kazelo_popup_wait shown
 xdotool key Down Return
 kazelo_popup_wait gone
 insert_click BitBtn1              # pictogram "晴れ" as the standard emoji U+2600 U+FE0F
+insert_click BitBtn6              # pictogram "台風" as U+1F300
 kazelo_page 1 0
 insert_click SpeedButton2         # symbol "。"
 kazelo_page 2 2

@@ -25,7 +25,7 @@ packages=(
   sway weston xwayland kwin-wayland qtwayland5
   # accessibility check: an AT-SPI client on a private D-Bus session
   python3-pyatspi at-spi2-core dbus-daemon
-  # pictogram drafts and the help page check
+  # pictogram drafts and the help page check; Unicode's emoji files for the emoji table's test
   unicode-data fonts-symbola libxml2-utils desktop-file-utils dpkg-dev
 )
 
