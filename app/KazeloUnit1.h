@@ -156,6 +156,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
   private:
     void BuildPictogramPage(QWidget* page);
     void BuildEmojiMenu();
+    void ShowEmojiForm(bool on);
     // Right-clicks on `widget` open the emoji form's menu.
     void OfferEmojiMenu(QWidget* widget);
     void BuildSymbolPage(QWidget* page);

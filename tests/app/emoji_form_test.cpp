@@ -71,6 +71,18 @@ TEST_F(EmojiFormTest, ContextMenuOnPictogramsAndRadioGroupChoosesIt) {
     EXPECT_TRUE(form_->RButtonMtab1a->isChecked());
     EXPECT_EQ(form_->CurrentSettings().unicodeEmoji, true);
     EXPECT_EQ(form_->CurrentSettings().shiftJis, true);
+    // They show that they do not apply now, and go back to their look when it is off.
+    const auto colour = [](QWidget* w) { return w->palette().color(QPalette::WindowText); };
+    for (QRadioButton* radio : {form_->RButtonMtab1a, form_->RButtonMtab1b}) {
+        EXPECT_EQ(colour(radio), QColor(128, 128, 128));
+        EXPECT_TRUE(radio->isEnabled());
+        EXPECT_FALSE(radio->toolTip().isEmpty());
+    }
+    form_->UnicodeEmojiAction->trigger();
+    for (QRadioButton* radio : {form_->RButtonMtab1a, form_->RButtonMtab1b}) {
+        EXPECT_EQ(colour(radio), QColor(128, 0, 0));
+        EXPECT_TRUE(radio->toolTip().isEmpty());
+    }
 }
 
 TEST_F(EmojiFormTest, ClicksGoAsUtf8WhateverTheRadioButtons) {
