@@ -24,7 +24,7 @@ const char* PhaseName(PastePhase phase) {
 
 // The delivery in progress.
 struct PasteFrame::Run {
-    InsertText text;
+    std::string text;
     WindowId target = 0;
     WindowId own = 0;
     bool activated = false;           // ReleaseTarget is due
@@ -35,6 +35,8 @@ struct PasteFrame::Run {
     int fetchesBefore = 0;            // the clipboard's reads before the keys went
     bool keysMissed = false;          // the chord reached Kazelo's own window
     int resends = 0;
+    TextEncoding encoding = TextEncoding::Cp932;  // of `text`
+    std::string note;                             // for the status line once it is delivered
 };
 
 PasteFrame::PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
@@ -137,13 +139,15 @@ void PasteFrame::Enter(PastePhase next, const char* why) {
 PasteFrame::Next PasteFrame::Start() {
     if (queue_.empty()) return {Next::Stop};
     run_ = std::make_unique<Run>();
-    run_->text = std::move(queue_.front());
+    run_->text = std::move(queue_.front().bytes);
+    run_->encoding = queue_.front().encoding;
+    run_->note = std::move(queue_.front().note);
     queue_.pop_front();
     try {
-        if (run_->text.encoding == TextEncoding::Utf8) {
-            clipboard_.SetUtf8Text(run_->text.bytes);
+        if (run_->encoding == TextEncoding::Utf8) {
+            clipboard_.SetUtf8Text(run_->text);
         } else {
-            clipboard_.SetText(run_->text.bytes);
+            clipboard_.SetText(run_->text);
         }
     } catch (const KazeloError& error) {
         return Finish(error.what(), {});
@@ -237,8 +241,8 @@ PasteFrame::Next PasteFrame::LookForFetch() {
 }
 
 PasteFrame::Next PasteFrame::Finish(std::string error, std::string note) {
+    if (error.empty() && note.empty()) note = std::move(run_->note);
     if (run_->activated) input_.ReleaseTarget();
-    if (error.empty() && note.empty()) note = std::move(run_->text.note);
     run_.reset();
     // The Watcher must never stay paused after a click, whatever failed in between.
     watcher_.Resume();

@@ -33,8 +33,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void ReuseWindow(WindowId closed, std::string titleCp932);
     void SetForeground(WindowId);        // 0 = none
     void SetClipboardBusy(bool busy);    // SetText then throws the clipboard error
-    std::string ClipboardBytes() const;  // the clipboard's text now (CP932 or UTF-8 bytes)
-    bool ClipboardIsUtf8() const;        // set by SetUtf8Text: no Shift-JIS offer
+    std::string ClipboardBytes() const;  // the clipboard's text now (CP932 bytes)
     // Another program takes the clipboard with `cp932`: Kazelo no longer owns it.
     void StealClipboard(std::string cp932);
     // Activation of `window` takes effect `ms` later (virtual time); -1: it never does.
@@ -55,11 +54,13 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // Runs the paste frame's timers until `ms` of virtual time have passed.
     void RunTimers(int ms);
     std::vector<Call> Log() const;  // every call, in order, with time
+    // True after SetUtf8Text (the emoji form: no Shift-JIS offer); the clipboard's bytes are
+    // then UTF-8, and the log says "clipboard utf8 <hex bytes>".
+    bool ClipboardIsUtf8() const;
     void ClearLog();
     // Log entry texts: "foreground" , "title <id>", "activate <target> <own>",
     // "key Control down", "key V down", "key V up", "key Control up", "release",
-    // "clipboard <hex bytes, lower case, no spaces>", "clipboard utf8 <hex bytes>",
-    // "clipboard busy",
+    // "clipboard <hex bytes, lower case, no spaces>", "clipboard busy",
     // "modifiers release", "modifiers restore", "paste <window> <hex bytes>"
     // Window sources read titles cut as the real ones are (at most 34 bytes, whole characters).
     // Activating an existing window also makes it the foreground window, as on a real desktop.
