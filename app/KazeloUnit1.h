@@ -84,6 +84,9 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     WindowId OwnWindow() override { return ownWindow_.load(); }
     void PostStatusText(const std::string& cp932) override;
     void PostFallBackToAuto() override;
+    PasteChord ChordFor(const std::vector<std::string>& identity) override {
+        return pasteRules_.ChordFor(identity);
+    }
 
     // PasteReport (GUI thread, after a delivery).
     void ShowError(const std::string& utf8) override;
@@ -174,6 +177,9 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     void BuildTagButtons(QWidget* const (&parents)[5]);
     void ColourPreviews();
     void RememberOwnWindow();
+    // The built-in paste rules and the user's from the settings file; a line that cannot be
+    // used is named on stderr and left out.
+    void LoadPasteRules();
     void FinishDeliveries();
     // Longest wait at exit for the clicks already made (each delivery is bounded by ~2 s).
     static constexpr int kFinishBoundMs = 5000;
@@ -182,6 +188,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
 
     DeliveryBackend& backend_;
     std::string settingsPath_;
+    PasteRules pasteRules_;  // set before the Watcher starts, only read afterwards
     std::unique_ptr<THdlkansiThread> watcher_;
     std::unique_ptr<PasteFrame> frame_;  // after watcher_: it holds pauses of the Watcher
     std::atomic<WindowId> ownWindow_{0};

@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 #include "app/KazeloUnit1.h"
 #include "app/controls.h"
@@ -47,9 +48,20 @@ void TForm1::SaveSettingsNow() {
     sessionSaved_ = values;
 }
 
+void TForm1::LoadPasteRules() {
+    for (const ProfileText::SectionLine& line : ReadPasteKeyLines(settingsPath_)) {
+        if (const auto why = AddUserRule(pasteRules_, line.text)) {
+            std::fprintf(stderr, "kazelo: %s:%d: [%s] %s: the line is ignored: %s\n",
+                         settingsPath_.c_str(), line.number, kPasteKeysSection, why->c_str(),
+                         line.text.c_str());
+        }
+    }
+}
+
 void TForm1::FormCreat() {
     TargetWindow.store(static_cast<WindowId>(winId()));  // creates the native window
     RememberOwnWindow();
+    LoadPasteRules();
     watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
     frame_ = std::make_unique<PasteFrame>(
         *watcher_, backend_, [this] { return OwnWindow(); }, *this);
@@ -120,7 +132,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == windowHandle()) PlaceOnceFramed();
     if (event->type() == QEvent::KeyPress && frame_ && frame_->Busy()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_V && (key->modifiers() & Qt::ControlModifier)) {
+        // The last key of every paste chord (Ctrl+V, Ctrl+Shift+V, Shift+Insert, Ctrl+Y).
+        const bool chordKey =
+            key->key() == Qt::Key_V || key->key() == Qt::Key_Insert || key->key() == Qt::Key_Y;
+        if (chordKey && (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
             frame_->KeysReachedOwnWindow();
         }
     }

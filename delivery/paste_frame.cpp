@@ -1,6 +1,7 @@
 #include "paste_frame.h"
 
 #include <utility>
+#include <vector>
 
 #include "texts/kazelo_error.h"
 
@@ -27,13 +28,15 @@ struct PasteFrame::Run {
     std::string text;
     WindowId target = 0;
     WindowId own = 0;
-    bool activated = false;           // ReleaseTarget is due
-    std::int64_t focusDeadline = 0;   // the target must hold the focus by then
-    std::int64_t nextActivation = 0;  // when to ask again for the target's activation
-    std::int64_t fetchDeadline = 0;   // the target must have read the text by then
-    int focusLooks = 0;               // looks in a row that found the focus in the target
-    int fetchesBefore = 0;            // the clipboard's reads before the keys went
-    bool keysMissed = false;          // the chord reached Kazelo's own window
+    PasteChord chord = PasteChord::CtrlV;  // the keys that paste in the target
+    bool primaryOffered = false;           // the text is PRIMARY too, for this delivery
+    bool activated = false;                // ReleaseTarget is due
+    std::int64_t focusDeadline = 0;        // the target must hold the focus by then
+    std::int64_t nextActivation = 0;       // when to ask again for the target's activation
+    std::int64_t fetchDeadline = 0;        // the target must have read the text by then
+    int focusLooks = 0;                    // looks in a row that found the focus in the target
+    int fetchesBefore = 0;                 // the clipboard's reads before the keys went
+    bool keysMissed = false;               // the chord reached Kazelo's own window
     int resends = 0;
     TextEncoding encoding = TextEncoding::Cp932;  // of `text`
     std::string note;                             // for the status line once it is delivered
@@ -161,6 +164,7 @@ void PasteFrame::Activate() {
     if (!run_->activated) {
         // One read: the Watcher is paused, so this is the target for the whole delivery.
         run_->target = TargetWindow.load();
+        run_->chord = watcher_.TargetChord();
         run_->own = ownWindow_();
     }
     const std::int64_t now = timers_.NowMs();
@@ -200,11 +204,14 @@ void PasteFrame::KeysReachedOwnWindow() {
 PasteFrame::Next PasteFrame::PressKeys() {
     // Another program may have taken the clipboard since it was set: Ctrl+V would paste its text.
     if (!clipboard_.Owned()) return Finish(kClipboardError, {});
+    if (ChordReadsPrimary(run_->chord) && !run_->primaryOffered) {
+        clipboard_.OfferPrimary(true);
+        run_->primaryOffered = true;
+    }
     run_->fetchesBefore = clipboard_.Fetches();
     run_->keysMissed = false;
     input_.ReleaseModifiers();
-    input_.SendKey(Key::Control, true);
-    input_.SendKey(Key::V, true);
+    for (Key key : ChordKeys(run_->chord)) input_.SendKey(key, true);
     run_->fetchDeadline = timers_.NowMs() + timing_.fetchBound;
     Enter(PastePhase::KeysDown, "the target holds the focus");
     // The keys stay down long enough for slow targets to see the chord; meanwhile the event
@@ -213,8 +220,8 @@ PasteFrame::Next PasteFrame::PressKeys() {
 }
 
 PasteFrame::Next PasteFrame::ReleaseKeys() {
-    input_.SendKey(Key::V, false);
-    input_.SendKey(Key::Control, false);
+    const std::vector<Key> keys = ChordKeys(run_->chord);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) input_.SendKey(*key, false);
     input_.RestoreModifiers();
     // The chord went to Kazelo: the target has not seen it, so it can safely go again.
     if (run_->keysMissed && run_->resends < timing_.resends) {
@@ -243,6 +250,7 @@ PasteFrame::Next PasteFrame::LookForFetch() {
 PasteFrame::Next PasteFrame::Finish(std::string error, std::string note) {
     if (error.empty() && note.empty()) note = std::move(run_->note);
     if (run_->activated) input_.ReleaseTarget();
+    if (run_->primaryOffered) clipboard_.OfferPrimary(false);
     run_.reset();
     // The Watcher must never stay paused after a click, whatever failed in between.
     watcher_.Resume();

@@ -19,7 +19,8 @@ namespace kazelo {
 // back for a new window once theirs is destroyed: see WindowSource::TakeDestroyed.
 using WindowId = std::uint32_t;
 
-enum class Key { Control, V };
+// The keys of the paste chords (see paste_rules.h).
+enum class Key { Control, Shift, V, Insert, Y };
 
 // The longest window title a WindowSource hands out, in CP932 bytes: what a 35-byte buffer with
 // its zero byte holds.
@@ -44,6 +45,13 @@ class WindowSource {
     virtual bool TakeDestroyed(WindowId window) {
         (void)window;
         return false;
+    }
+    // What program the window belongs to, as the window system names it: on X11 the instance
+    // and the class of WM_CLASS, on Wayland the app_id, on Windows the window class. Empty when
+    // the window gives none or no longer exists. The paste rules choose the chord from it.
+    virtual std::vector<std::string> WindowIdentity(WindowId window) {
+        (void)window;
+        return {};
     }
 
     // A source that learns of changes from the window system (on X11: from an EWMH window
@@ -97,6 +105,11 @@ class ClipboardWriter {
     // grows. The paste frame compares it before and after the keys to learn that the target
     // took the text.
     virtual int Fetches() = 0;
+    // Offers the text set last as the PRIMARY selection too (true), for targets that paste
+    // PRIMARY; or gives PRIMARY up again if Kazelo still holds it (false). What another program
+    // had in PRIMARY is not restored: it was never Kazelo's. Window systems without a PRIMARY
+    // selection do nothing.
+    virtual void OfferPrimary(bool offer) { (void)offer; }
 };
 
 // One-shot timers on the GUI thread: a step runs from the event loop after at least `ms`

@@ -79,9 +79,23 @@ struct THdlkansiThread::Impl {
         SetTarget(own);
     }
 
-    void SetTarget(WindowId window) {
+    void SetTarget(WindowId window, PasteChord chord = PasteChord::CtrlV) {
         TargetWindow.store(window);
+        targetChord = chord;
         targetGone = false;
+    }
+
+    // The chord for `front` when it would become the target now (it is not the target, or a
+    // new window under a destroyed target's id): its identity is read outside the lock.
+    PasteChord ChordOfNewTarget(WindowId front, const std::string& title, bool targetWasGone) {
+        if (title.empty() || (front == TargetWindow.load() && !targetWasGone)) return targetChord;
+        return view.ChordFor(source->WindowIdentity(front));
+    }
+
+    // The status line names the chord when it is not the usual Ctrl+V: "xterm (Shift+Insert)".
+    static std::string StatusOf(const std::string& title, PasteChord chord) {
+        if (chord == PasteChord::CtrlV) return title;
+        return title + " (" + ChordName(chord) + ")";
     }
 
     // Whether the target's window has been destroyed since it became the target. Its id may
@@ -121,8 +135,8 @@ struct THdlkansiThread::Impl {
     // does not drop the target: only an absence seen twice in a row does (`noneSeen`).
     // Returns true when the decision is put off to the next look.
     // A front window with the id of a destroyed target is a new window (`targetWasGone`).
-    bool DecideOtherInFront(WindowId front, const std::string& title, WindowId own,
-                            bool targetWasGone) {
+    bool DecideOtherInFront(WindowId front, const std::string& title, PasteChord chord,
+                            WindowId own, bool targetWasGone) {
         if (front == 0 && !std::exchange(noneSeen, true)) return true;
         if (front != 0) noneSeen = false;
         if (title.empty()) {
@@ -130,10 +144,10 @@ struct THdlkansiThread::Impl {
             return false;
         }
         if (front != TargetWindow.load() || targetWasGone) {
-            lastStatus = title;
-            view.PostStatusText(title);
+            lastStatus = StatusOf(title, chord);
+            view.PostStatusText(lastStatus);
         }
-        SetTarget(front);
+        SetTarget(front, chord);
         return false;
     }
 
@@ -161,7 +175,8 @@ struct THdlkansiThread::Impl {
         }
         std::string title = TitleOf(front);
         const bool gone = TargetGone();
-        SleepThen(50, [&] { DecideOtherInFront(front, title, own, gone); });
+        const PasteChord chord = ChordOfNewTarget(front, title, gone);
+        SleepThen(50, [&] { DecideOtherInFront(front, title, chord, own, gone); });
     }
 
     // The event path: the same decisions, made as soon as the window system reports a change,
@@ -193,8 +208,10 @@ struct THdlkansiThread::Impl {
             } else {
                 const std::string title = TitleOf(front);
                 const bool gone = TargetGone();
+                const PasteChord chord = ChordOfNewTarget(front, title, gone);
                 bool putOff = false;
-                decided = Apply([&] { putOff = DecideOtherInFront(front, title, own, gone); });
+                decided =
+                    Apply([&] { putOff = DecideOtherInFront(front, title, chord, own, gone); });
                 // An absence of the foreground is looked at again a cycle later.
                 if (putOff) timeout = kCycleMs;
             }
@@ -230,8 +247,9 @@ struct THdlkansiThread::Impl {
     }
 
     static constexpr int kCycleMs = 150;
-    bool noneSeen = false;         // the last look found no foreground window
-    bool targetGone = false;       // the target's window was destroyed; its id may live on
+    bool noneSeen = false;    // the last look found no foreground window
+    bool targetGone = false;  // the target's window was destroyed; its id may live on
+    PasteChord targetChord = PasteChord::CtrlV;  // written with `mutex` held
     bool fallBackPending = false;  // handed to the GUI, which has not yet set auto mode
 };
 
@@ -275,6 +293,11 @@ void THdlkansiThread::Resume() {
 bool THdlkansiThread::Suspended() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->suspendCount > 0;
+}
+
+PasteChord THdlkansiThread::TargetChord() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->targetChord;
 }
 
 void THdlkansiThread::Terminate() {

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "delivery/paste_rules.h"
 #include "delivery/platform.h"
 
 namespace kazelo {
@@ -23,6 +25,11 @@ class WatcherView {
     virtual void PostStatusText(const std::string& cp932) = 0;
     // Fixed target lost: on the GUI thread, run FallBackToAuto (caption and flag together).
     virtual void PostFallBackToAuto() = 0;
+    // The chord that pastes in a program of this identity (see PasteRules). Thread-safe.
+    virtual PasteChord ChordFor(const std::vector<std::string>& identity) {
+        (void)identity;
+        return PasteChord::CtrlV;
+    }
 };
 
 class THdlkansiThread {
@@ -41,6 +48,10 @@ class THdlkansiThread {
     void Suspend();
     void Resume();
     bool Suspended() const;  // true while the count is above zero
+
+    // The chord that pastes in the target, chosen when it became the target. Read it while
+    // the Watcher is suspended, so that it goes with the TargetWindow read at that time.
+    PasteChord TargetChord() const;
 
     void Terminate();  // sets the flag tested before each step, and wakes the thread
     void WaitFor();    // joins the thread

@@ -20,6 +20,8 @@ packages=(
   wine wine64 libwine fonts-wine locales
   # virtual desktop, real editor and tools for the end-to-end tests and the demo
   xvfb openbox fluxbox icewm featherpad mousepad wmctrl xdotool xclip x11-utils x11-apps xxd imagemagick
+  # terminals and editors whose paste is not Ctrl+V
+  xterm xfce4-terminal konsole vim-gtk3 emacs-gtk foot
   fonts-ipafont-gothic
   # headless Wayland compositors for the end-to-end tests, FeatherPad's wayland platform, keys
   sway weston xwayland kwin-wayland qtwayland5
@@ -49,4 +51,9 @@ fi
 if ! locale -a | grep -qix 'ja_JP.utf8'; then
   echo "install-deps: making the locale ja_JP.UTF-8"
   $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi
+# An xterm outside a UTF-8 locale asks the clipboard for Compound Text.
+if ! locale -a | grep -qix 'ja_JP.eucjp'; then
+  echo "install-deps: making the locale ja_JP.EUC-JP"
+  $SUDO localedef -i ja_JP -f EUC-JP ja_JP.EUC-JP
 fi

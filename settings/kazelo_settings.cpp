@@ -37,6 +37,12 @@ int Read(const ProfileText& file, const Key& key) {
 
 }  // namespace
 
+std::vector<ProfileText::SectionLine> ReadPasteKeyLines(const std::string& path) {
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) return {};
+    return ProfileText(*bytes).SectionLines(kPasteKeysSection);
+}
+
 void ReadSettings(const std::string& path, SettingsSink& sink) {
     if (!PathExists(path)) {
         for (int box = 0; box < 3; ++box) sink.ApplyColor(box, kColors[box].fallback);

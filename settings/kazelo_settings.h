@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "settings/profile_text.h"
 
 namespace kazelo {
 
@@ -51,6 +54,15 @@ class SettingsSink {
 // Throws KazeloError("リストのインデックスが範囲を超えています (N)") at an out-of-range page index,
 // after applying the keys before it.
 void ReadSettings(const std::string& path, SettingsSink& sink);
+
+// The section of the settings file in which the user names the keys that paste in a program,
+// one line each ("xterm = Shift+Insert"). Kazelo only reads it: writing at exit keeps it as
+// it is.
+inline constexpr char kPasteKeysSection[] = "PASTEKEYS";
+
+// The lines of that section (ProfileText::SectionLines); none when the file or the section
+// is missing or the file cannot be read.
+std::vector<ProfileText::SectionLine> ReadPasteKeyLines(const std::string& path);
 
 // The values written at exit, in the file's order.
 struct SavedSettings {

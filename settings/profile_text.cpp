@@ -121,6 +121,16 @@ std::optional<std::string> ProfileText::Get(std::string_view section, std::strin
     return std::string(value.substr(0, std::min(value.size(), kProfileValueMax)));
 }
 
+std::vector<ProfileText::SectionLine> ProfileText::SectionLines(std::string_view section) const {
+    std::vector<SectionLine> lines;
+    const auto header = FindSection(section);
+    if (!header) return lines;
+    for (std::size_t i = *header + 1; i < SectionEnd(*header); ++i) {
+        lines.push_back({static_cast<int>(i + 1), lines_[i].text});
+    }
+    return lines;
+}
+
 void ProfileText::InsertLine(std::size_t at, std::string text) {
     // The line before a new one may be the file's last line without an end.
     if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = "\r\n";

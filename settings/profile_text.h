@@ -25,6 +25,15 @@ class ProfileText {
     // first matching key line count.
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
 
+    // One line of a section: its number in the file (from 1) and its text without the end.
+    struct SectionLine {
+        int number = 0;
+        std::string text;
+    };
+    // The lines of the first section named `section`, after its header and before the next
+    // one, blank lines and comments included; empty when there is no such section.
+    std::vector<SectionLine> SectionLines(std::string_view section) const;
+
     // Sets key in section to value. The first matching key line is rewritten (its key keeps its
     // spelling); otherwise a key line is added after the last non-blank line of the section;
     // otherwise the section is added at the end of the text. New lines end with CR LF.

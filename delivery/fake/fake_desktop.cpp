@@ -48,6 +48,12 @@ class FakeDesktop::Source : public WindowSource {
         return desktop_.destroyed_.erase(window) != 0;
     }
 
+    std::vector<std::string> WindowIdentity(WindowId window) override {
+        std::lock_guard lock(desktop_.mutex_);
+        auto it = desktop_.programs_.find(window);
+        return it == desktop_.programs_.end() ? std::vector<std::string>() : it->second.identity;
+    }
+
     bool Watching() override {
         std::lock_guard lock(desktop_.mutex_);
         return desktop_.watching_;
@@ -103,24 +109,51 @@ class FakeDesktop::FakeInput : public InputTarget {
         desktop_.modifiersReleased_ = false;
     }
 
-    // Ctrl+V makes the foreground window read the clipboard, unless another modifier is down
-    // (the target then sees another chord and pastes nothing).
+    // The chord a window pastes with (Ctrl+V unless set) makes the foreground window read the
+    // clipboard, unless another modifier is down (the target then sees another chord and pastes
+    // nothing).
     void SendKey(Key key, bool down) override {
         std::lock_guard lock(desktop_.mutex_);
-        desktop_.Record(std::string("key ") + (key == Key::Control ? "Control" : "V") +
-                        (down ? " down" : " up"));
-        if (key == Key::Control) desktop_.controlDown_ = down;
+        desktop_.Record(std::string("key ") + KeyName(key) + (down ? " down" : " up"));
+        if (!down) {
+            desktop_.keysDown_.erase(key);
+            return;
+        }
+        desktop_.keysDown_.insert(key);
+        if (key == Key::Control || key == Key::Shift) return;
         const bool otherModifiers = desktop_.modifiersHeld_ && !desktop_.modifiersReleased_;
-        if (key == Key::V && down && desktop_.controlDown_ && desktop_.focusThief_ != 0) {
+        if (desktop_.focusThief_ != 0) {
             desktop_.foreground_ = std::exchange(desktop_.focusThief_, 0);
             desktop_.Changed();
         }
-        if (key == Key::V && down && desktop_.controlDown_ && !otherModifiers &&
-            desktop_.foreground_ != 0) {
-            desktop_.Paste(desktop_.foreground_);
-        }
+        const WindowId front = desktop_.foreground_;
+        if (front == 0 || otherModifiers) return;
+        const auto program = desktop_.programs_.find(front);
+        const PasteChord chord =
+            program == desktop_.programs_.end() ? PasteChord::CtrlV : program->second.pastesWith;
+        const std::vector<Key> keys = ChordKeys(chord);
+        if (std::set<Key>(keys.begin(), keys.end()) != desktop_.keysDown_) return;
+        desktop_.Paste(front, ChordReadsPrimary(chord));
     }
 
+  private:
+    static const char* KeyName(Key key) {
+        switch (key) {
+            case Key::Control:
+                return "Control";
+            case Key::Shift:
+                return "Shift";
+            case Key::V:
+                return "V";
+            case Key::Insert:
+                return "Insert";
+            case Key::Y:
+                return "Y";
+        }
+        return "?";
+    }
+
+  public:
     void ReleaseTarget() override {
         std::lock_guard lock(desktop_.mutex_);
         desktop_.Record("release");
@@ -145,6 +178,19 @@ class FakeDesktop::FakeClipboard : public ClipboardWriter {
     int Fetches() override {
         std::lock_guard lock(desktop_.mutex_);
         return desktop_.fetches_;
+    }
+
+    void OfferPrimary(bool offer) override {
+        std::lock_guard lock(desktop_.mutex_);
+        if (offer) {
+            desktop_.Record("primary offer");
+            desktop_.primary_ = desktop_.clipboard_;
+            desktop_.primaryOwned_ = true;
+        } else if (desktop_.primaryOwned_) {
+            desktop_.Record("primary give up");
+            desktop_.primary_.clear();
+            desktop_.primaryOwned_ = false;
+        }
     }
 
   private:
@@ -257,6 +303,7 @@ void FakeDesktop::SetTitle(WindowId window, std::string titleCp932) {
 void FakeDesktop::CloseWindow(WindowId window) {
     std::lock_guard lock(mutex_);
     titles_.erase(window);
+    programs_.erase(window);
     destroyed_.insert(window);
     if (foreground_ == window) foreground_ = 0;
     Changed();
@@ -279,14 +326,21 @@ void FakeDesktop::SetClipboardBusy(bool busy) {
     clipboardBusy_ = busy;
 }
 
-void FakeDesktop::Paste(WindowId window) {
+void FakeDesktop::Paste(WindowId window, bool primary) {
     if (stopped_.count(window) != 0) {
         ++pendingPastes_[window];
         return;
     }
-    if (clipboardOwned_) ++fetches_;
-    pasted_[window].push_back(clipboard_);
-    Record("paste " + std::to_string(window) + " " + Hex(clipboard_));
+    const std::string& text = primary ? primary_ : clipboard_;
+    if (primary ? primaryOwned_ : clipboardOwned_) ++fetches_;
+    pasted_[window].push_back(text);
+    Record("paste " + std::to_string(window) + " " + Hex(text));
+}
+
+void FakeDesktop::SetProgram(WindowId window, std::vector<std::string> identity,
+                             PasteChord pastesWith) {
+    std::lock_guard lock(mutex_);
+    programs_[window] = {std::move(identity), pastesWith};
 }
 
 void FakeDesktop::StealClipboard(std::string cp932) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "delivery/paste_rules.h"
 #include "delivery/platform.h"
 
 namespace kazelo {
@@ -31,6 +32,10 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void CloseWindow(WindowId);  // title reads empty afterwards
     // A new window that gets the id of a closed one, as X servers hand ids out again.
     void ReuseWindow(WindowId closed, std::string titleCp932);
+    // The program of `window`: the identity its window source reports, and the chord with which
+    // it pastes (Ctrl+V for every window not set here). A window that pastes with Shift+Insert
+    // reads the PRIMARY selection, as xterm does. Closing the window forgets both.
+    void SetProgram(WindowId window, std::vector<std::string> identity, PasteChord pastesWith);
     void SetForeground(WindowId);        // 0 = none
     void SetClipboardBusy(bool busy);    // SetText then throws the clipboard error
     std::string ClipboardBytes() const;  // the clipboard's text now (CP932 bytes)
@@ -61,7 +66,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // Log entry texts: "foreground" , "title <id>", "activate <target> <own>",
     // "key Control down", "key V down", "key V up", "key Control up", "release",
     // "clipboard <hex bytes, lower case, no spaces>", "clipboard busy",
-    // "modifiers release", "modifiers restore", "paste <window> <hex bytes>"
+    // "modifiers release", "modifiers restore", "paste <window> <hex bytes>",
+    // "key Shift down", "key Insert down", "key Y down" (and up), "primary offer",
+    // "primary give up"
     // Window sources read titles cut as the real ones are (at most 34 bytes, whole characters).
     // Activating an existing window also makes it the foreground window, as on a real desktop.
     std::unique_ptr<WindowSource> NewWindowSource() override;
@@ -77,7 +84,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
 
     void Record(std::string what);  // with mutex_ held
     void Changed();                 // with mutex_ held: wakes a waiting source
-    void Paste(WindowId window);    // with mutex_ held: `window` reads the clipboard
+    // With mutex_ held: `window` reads the clipboard (or PRIMARY).
+    void Paste(WindowId window, bool primary = false);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -99,7 +107,14 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::set<WindowId> stopped_;
     std::map<WindowId, int> pendingPastes_;  // of stopped windows
     std::map<WindowId, std::vector<std::string>> pasted_;
-    bool controlDown_ = false;
+    struct Program {
+        std::vector<std::string> identity;
+        PasteChord pastesWith = PasteChord::CtrlV;
+    };
+    std::map<WindowId, Program> programs_;
+    std::set<Key> keysDown_;
+    std::string primary_;  // the PRIMARY selection's text
+    bool primaryOwned_ = false;
     WindowId focusThief_ = 0;
     bool modifiersHeld_ = false;
     bool modifiersReleased_ = false;

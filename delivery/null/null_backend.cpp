@@ -28,7 +28,7 @@ class NullBackend : public DeliveryBackend, InputTarget, ClipboardWriter {
     bool TargetHasFocus(WindowId) override { return true; }
     void ReleaseModifiers() override {}
     void SendKey(Key key, bool down) override {
-        if (key == Key::V && down) ++fetches_;  // as if the target read the text at once
+        if (key != Key::Control && key != Key::Shift && down) ++fetches_;  // read at once
     }
     void RestoreModifiers() override {}
     void ReleaseTarget() override {}

@@ -10,10 +10,23 @@ namespace kazelo::wayland {
 
 namespace {
 
-// evdev codes; KWin maps them with the session's layout, in which these two keys are Control
-// and V in every Latin layout.
-constexpr std::uint32_t kKeyLeftCtrl = 29;
-constexpr std::uint32_t kKeyV = 47;
+// evdev codes; KWin maps them with the session's layout, in which these keys are Control,
+// Shift, V, Insert and Y in the common Latin layouts.
+std::uint32_t EvdevCode(Key key) {
+    switch (key) {
+        case Key::Control:
+            return 29;  // KEY_LEFTCTRL
+        case Key::Shift:
+            return 42;  // KEY_LEFTSHIFT
+        case Key::V:
+            return 47;
+        case Key::Insert:
+            return 110;
+        case Key::Y:
+            return 21;
+    }
+    return 0;
+}
 constexpr std::uint32_t kKeyboardKeySince = 4;
 
 class FakeInputKeyboard : public Keyboard {
@@ -24,8 +37,7 @@ class FakeInputKeyboard : public Keyboard {
     ~FakeInputKeyboard() override { org_kde_kwin_fake_input_destroy(input_); }
 
     void SendKey(Key key, bool down) override {
-        org_kde_kwin_fake_input_keyboard_key(input_, key == Key::Control ? kKeyLeftCtrl : kKeyV,
-                                             down ? 1 : 0);
+        org_kde_kwin_fake_input_keyboard_key(input_, EvdevCode(key), down ? 1 : 0);
     }
 
     // KWin offers no way to read or lift the keys the user holds.

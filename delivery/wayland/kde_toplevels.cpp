@@ -49,6 +49,11 @@ class KdeToplevels : public Toplevels {
         return found == nullptr ? std::string() : found->title;
     }
 
+    std::string AppId(WindowId window) override {
+        const Window* found = Find(window);
+        return found == nullptr ? std::string() : found->appId;
+    }
+
     bool IsActive(WindowId window) override {
         const Window* found = Find(window);
         return found != nullptr && (found->flags & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE);
@@ -57,7 +62,8 @@ class KdeToplevels : public Toplevels {
     void Activate(WindowId window) override {
         for (auto& [proxy, found] : windows_) {
             if (found.id == window) {
-                org_kde_plasma_window_set_state(proxy, ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE,
+                org_kde_plasma_window_set_state(proxy,
+                                                ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE,
                                                 ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE);
                 return;
             }
@@ -68,6 +74,7 @@ class KdeToplevels : public Toplevels {
     struct Window {
         WindowId id = 0;
         std::string title;
+        std::string appId;
         std::uint32_t pid = 0;
         std::uint32_t flags = 0;
         bool mapped = false;  // its initial state has arrived
@@ -94,7 +101,7 @@ class KdeToplevels : public Toplevels {
     void Watch(org_kde_plasma_window* proxy) {
         static const org_kde_plasma_window_listener listener = {
             .title_changed = &OnTitle,
-            .app_id_changed = kIgnore,
+            .app_id_changed = &OnAppId,
             .state_changed = &OnState,
             .virtual_desktop_changed = kIgnore,
             .themed_icon_name_changed = kIgnore,
@@ -128,6 +135,9 @@ class KdeToplevels : public Toplevels {
     static void OnTitle(void* data, org_kde_plasma_window* proxy, const char* title) {
         Self(data)->windows_[proxy].title = title;
         Self(data)->desktop_.NoteChange();
+    }
+    static void OnAppId(void* data, org_kde_plasma_window* proxy, const char* appId) {
+        Self(data)->windows_[proxy].appId = appId;
     }
     static void OnState(void* data, org_kde_plasma_window* proxy, std::uint32_t flags) {
         Self(data)->windows_[proxy].flags = flags;

@@ -30,6 +30,28 @@ std::uint32_t EvdevCodeOf(xkb_keymap* keymap, const char* keysymName) {
 
 }  // namespace
 
+std::uint32_t Keymap::CodeFor(Key key) const {
+    switch (key) {
+        case Key::Control:
+            return control;
+        case Key::Shift:
+            return shift;
+        case Key::V:
+            return v;
+        case Key::Insert:
+            return insert;
+        case Key::Y:
+            return y;
+    }
+    return 0;
+}
+
+std::uint32_t Keymap::MaskFor(Key key) const {
+    if (key == Key::Control) return controlMask;
+    if (key == Key::Shift) return shiftMask;
+    return 0;
+}
+
 Keymap UsKeymap() {
     std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
         xkb_context_new(XKB_CONTEXT_NO_FLAGS), &xkb_context_unref);
@@ -44,8 +66,12 @@ Keymap UsKeymap() {
         xkb_keymap_get_as_string(keymap.get(), XKB_KEYMAP_FORMAT_TEXT_V1), &free);
     result.text = text.get();
     result.control = EvdevCodeOf(keymap.get(), "Control_L");
+    result.shift = EvdevCodeOf(keymap.get(), "Shift_L");
     result.v = EvdevCodeOf(keymap.get(), "v");
+    result.insert = EvdevCodeOf(keymap.get(), "Insert");
+    result.y = EvdevCodeOf(keymap.get(), "y");
     result.controlMask = 1u << xkb_keymap_mod_get_index(keymap.get(), XKB_MOD_NAME_CTRL);
+    result.shiftMask = 1u << xkb_keymap_mod_get_index(keymap.get(), XKB_MOD_NAME_SHIFT);
     return result;
 }
 

@@ -41,6 +41,13 @@ class Source : public WindowSource {
         return std::string(Cp932Prefix(Utf8ToCp932(toplevels_.Title(window)), kTitleBytes));
     }
 
+    std::vector<std::string> WindowIdentity(WindowId window) override {
+        std::lock_guard lock(desktop_.Mutex());
+        std::string appId = toplevels_.AppId(window);
+        if (appId.empty()) return {};
+        return {std::move(appId)};
+    }
+
     bool Watching() override { return true; }
 
     // Returns once anything changed since the last read. Another thread may read the events

@@ -20,6 +20,8 @@ class Toplevels {
     virtual WindowId Active() = 0;
     // UTF-8 title; empty for a toplevel without title or one that is gone.
     virtual std::string Title(WindowId window) = 0;
+    // The toplevel's app_id; empty when it gives none or is gone.
+    virtual std::string AppId(WindowId window) = 0;
     virtual bool IsActive(WindowId window) = 0;
     // Asks the compositor to activate `window` (keyboard focus included) for the seat.
     virtual void Activate(WindowId window) = 0;
@@ -27,8 +29,8 @@ class Toplevels {
 
 // How Kazelo recognises its own toplevels, and the id they are reported under.
 struct OwnWindows {
-    std::string appId;                // wlroots: the app_id Qt gives Kazelo's windows
-    std::function<WindowId()> id;     // thread-safe
+    std::string appId;             // wlroots: the app_id Qt gives Kazelo's windows
+    std::function<WindowId()> id;  // thread-safe
 };
 
 // wlr-foreign-toplevel-management (wlroots compositors); nullptr when not offered.

@@ -45,10 +45,11 @@ class VirtualKeyboard : public Keyboard {
     // The compositor keeps no modifier state for a virtual keyboard from its keys: Kazelo sends
     // the state that goes with each key itself.
     void SendKey(Key key, bool down) override {
-        const std::uint32_t code = key == Key::Control ? keymap_.control : keymap_.v;
-        zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), code, down ? kPressed : kReleased);
-        if (key == Key::Control) {
-            zwp_virtual_keyboard_v1_modifiers(keyboard_, down ? keymap_.controlMask : 0, 0, 0, 0);
+        zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), keymap_.CodeFor(key),
+                                    down ? kPressed : kReleased);
+        if (const std::uint32_t mask = keymap_.MaskFor(key)) {
+            modifiers_ = down ? modifiers_ | mask : modifiers_ & ~mask;
+            zwp_virtual_keyboard_v1_modifiers(keyboard_, modifiers_, 0, 0, 0);
         }
     }
 
@@ -56,6 +57,7 @@ class VirtualKeyboard : public Keyboard {
     // is the seat's keyboard: the user's held keys do not reach the target with the chord. Its
     // own state is made clean, in case a delivery was cut off with Control down.
     void ReleaseModifiers() override {
+        modifiers_ = 0;
         zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
     }
     void RestoreModifiers() override {}
@@ -64,6 +66,7 @@ class VirtualKeyboard : public Keyboard {
     zwp_virtual_keyboard_manager_v1* manager_;
     zwp_virtual_keyboard_v1* keyboard_;
     Keymap keymap_;
+    std::uint32_t modifiers_ = 0;  // the masks of the modifiers this keyboard holds down
 };
 
 }  // namespace

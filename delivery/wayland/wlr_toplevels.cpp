@@ -44,6 +44,11 @@ class WlrToplevels : public Toplevels {
         return handle == nullptr ? std::string() : handle->title;
     }
 
+    std::string AppId(WindowId window) override {
+        const Handle* handle = Find(window);
+        return handle == nullptr ? std::string() : handle->appId;
+    }
+
     bool IsActive(WindowId window) override {
         const Handle* handle = Find(window);
         return handle != nullptr && handle->activated;
@@ -117,9 +122,10 @@ class WlrToplevels : public Toplevels {
         bool activated = false;
         const auto* begin = static_cast<const std::uint32_t*>(states->data);
         const auto* end = begin + states->size / sizeof(std::uint32_t);
-        activated = std::find(begin, end,
-                              static_cast<std::uint32_t>(
-                                  ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED)) != end;
+        activated =
+            std::find(
+                begin, end,
+                static_cast<std::uint32_t>(ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED)) != end;
         Self(data)->handles_[proxy].nextActivated = activated;
     }
 

@@ -66,7 +66,33 @@ class Win32WindowSource : public WindowSource {
         const std::string title(buffer, static_cast<std::size_t>(length));
         return std::string(Cp932Prefix(title, sizeof buffer - 1));
     }
+
+    // The window class names the program (ConsoleWindowClass, Vim, Emacs, mintty, ...).
+    std::vector<std::string> WindowIdentity(WindowId window) override {
+        HWND handle = ToHandle(window);
+        if (handle == nullptr || !IsWindow(handle)) return {};
+        char name[256] = {};
+        const int length = GetClassNameA(handle, name, sizeof name);
+        if (length <= 0) return {};
+        return {std::string(name, static_cast<std::size_t>(length))};
+    }
 };
+
+BYTE VirtualKey(Key key) {
+    switch (key) {
+        case Key::Control:
+            return VK_CONTROL;
+        case Key::Shift:
+            return VK_SHIFT;
+        case Key::V:
+            return 'V';
+        case Key::Insert:
+            return VK_INSERT;
+        case Key::Y:
+            return 'Y';
+    }
+    return 0;
+}
 
 // The modifier keys a user may hold while clicking, each side on its own, with the flag that
 // marks the right-hand keys as extended keys.
@@ -135,8 +161,9 @@ class Win32Input : public InputTarget {
     }
 
     void SendKey(Key key, bool down) override {
-        const BYTE virtualKey = key == Key::Control ? VK_CONTROL : 'V';
-        keybd_event(virtualKey, 0, down ? 0 : KEYEVENTF_KEYUP, 0);
+        // Insert is an extended key: without the flag it would be the keypad's 0.
+        const DWORD extended = key == Key::Insert ? KEYEVENTF_EXTENDEDKEY : 0;
+        keybd_event(VirtualKey(key), 0, extended | (down ? 0 : KEYEVENTF_KEYUP), 0);
     }
 
     // Detaches exactly the pair that ActivateTarget attached. The paste frame calls it only

@@ -130,9 +130,7 @@ class X11Input : public InputTarget {
         released_.clear();
     }
 
-    void SendKey(Key key, bool down) override {
-        FakeKey(key == Key::Control ? keys_.control : keys_.v, down);
-    }
+    void SendKey(Key key, bool down) override { FakeKey(keys_.For(key), down); }
 
     // Nothing to detach. Waits until the server has handled every request, and drops the
     // errors of requests on a target that vanished meanwhile.
@@ -171,9 +169,9 @@ class X11Input : public InputTarget {
         return time;
     }
 
-    // Finds Control_L and v in the layout active now (see FindCtrlV).
-    CtrlVKeys LookUpKeys() {
-        CtrlVKeys codes;
+    // Finds the chords' keys in the layout active now (see FindPasteKeys).
+    PasteKeys LookUpKeys() {
+        PasteKeys codes;
         if (!xkbReady_ || xkb_ == nullptr) return codes;
         const std::int32_t device = xkb_x11_get_core_keyboard_device_id(x_.Raw());
         if (device < 0) return codes;
@@ -183,7 +181,7 @@ class X11Input : public InputTarget {
         xkb_state* state = xkb_x11_state_new_from_device(keymap, x_.Raw(), device);
         const xkb_layout_index_t active =
             state != nullptr ? xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE) : 0;
-        codes = FindCtrlV(keymap, active);
+        codes = FindPasteKeys(keymap, active);
         if (state != nullptr) xkb_state_unref(state);
         xkb_keymap_unref(keymap);
         return codes;
@@ -195,7 +193,7 @@ class X11Input : public InputTarget {
     bool xkbReady_ = false;
     xkb_context* xkb_ = nullptr;
     xcb_window_t clock_ = XCB_NONE;
-    CtrlVKeys keys_;  // looked up again for every delivery: the layout may have changed
+    PasteKeys keys_;  // looked up again for every delivery: the layout may have changed
 };
 
 }  // namespace

@@ -23,14 +23,41 @@ std::uint8_t FindKeycode(xkb_keymap* keymap, xkb_keysym_t wanted, xkb_layout_ind
     return fallback;
 }
 
-CtrlVKeys FindCtrlV(xkb_keymap* keymap, xkb_layout_index_t active) {
-    // Keycodes of the left Control key and the V key on a PC keyboard (evdev).
-    constexpr std::uint8_t kPcControlL = 37;
-    constexpr std::uint8_t kPcV = 55;
-    CtrlVKeys keys{FindKeycode(keymap, XKB_KEY_Control_L, active),
-                   FindKeycode(keymap, XKB_KEY_v, active)};
-    if (keys.control == 0) keys.control = kPcControlL;
-    if (keys.v == 0) keys.v = kPcV;
+std::uint8_t PasteKeys::For(Key key) const {
+    switch (key) {
+        case Key::Control:
+            return control;
+        case Key::Shift:
+            return shift;
+        case Key::V:
+            return v;
+        case Key::Insert:
+            return insert;
+        case Key::Y:
+            return y;
+    }
+    return 0;
+}
+
+PasteKeys FindPasteKeys(xkb_keymap* keymap, xkb_layout_index_t active) {
+    // Where each key sits on a PC keyboard (evdev keycodes plus 8).
+    struct Wanted {
+        xkb_keysym_t sym;
+        std::uint8_t pc;
+        std::uint8_t PasteKeys::*field;
+    };
+    constexpr Wanted kWanted[] = {
+        {XKB_KEY_Control_L, 37, &PasteKeys::control},
+        {XKB_KEY_Shift_L, 50, &PasteKeys::shift},
+        {XKB_KEY_v, 55, &PasteKeys::v},
+        {XKB_KEY_Insert, 118, &PasteKeys::insert},
+        {XKB_KEY_y, 29, &PasteKeys::y},
+    };
+    PasteKeys keys;
+    for (const Wanted& wanted : kWanted) {
+        const std::uint8_t code = FindKeycode(keymap, wanted.sym, active);
+        keys.*wanted.field = code != 0 ? code : wanted.pc;
+    }
     return keys;
 }
 

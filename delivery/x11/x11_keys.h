@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "delivery/platform.h"
+
 namespace kazelo::x11 {
 
 // The keycode that gives `wanted` at the base level of layout `active`; else the first keycode
@@ -12,14 +14,20 @@ namespace kazelo::x11 {
 // core protocol and XTest cannot send others.
 std::uint8_t FindKeycode(xkb_keymap* keymap, xkb_keysym_t wanted, xkb_layout_index_t active);
 
-struct CtrlVKeys {
+// The keycodes of the keys of every paste chord.
+struct PasteKeys {
     std::uint8_t control = 0;
+    std::uint8_t shift = 0;
     std::uint8_t v = 0;
+    std::uint8_t insert = 0;
+    std::uint8_t y = 0;
+
+    std::uint8_t For(Key key) const;
 };
 
-// The keys of Control_L and v for Ctrl+V. A keymap without a Latin v at all (a Cyrillic layout
-// alone) gets the key in the V position of a PC keyboard, which is what applications then read
-// as Ctrl+V; likewise Control_L.
-CtrlVKeys FindCtrlV(xkb_keymap* keymap, xkb_layout_index_t active);
+// The keys of Control_L, Shift_L, v, Insert and y. A keymap without a Latin letter at all (a
+// Cyrillic layout alone) gets the key in that letter's position on a PC keyboard, which is what
+// applications then read as Ctrl+V; likewise the others.
+PasteKeys FindPasteKeys(xkb_keymap* keymap, xkb_layout_index_t active);
 
 }  // namespace kazelo::x11

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "delivery/poll_deadline.h"
 #include "x11_connection.h"
@@ -113,6 +114,22 @@ class X11WindowSource : public WindowSource {
         }
         titles_[window] = title;
         return title;
+    }
+
+    // WM_CLASS: the instance and the class, each ending with a zero byte. Read when a window
+    // becomes the target, not kept: a program never changes it.
+    std::vector<std::string> WindowIdentity(WindowId window) override {
+        if (window == 0 || !x_.Ok()) return {};
+        const auto wmClass = x_.Get(window, XCB_ATOM_WM_CLASS, 512);
+        std::vector<std::string> names;
+        if (!wmClass) return names;
+        std::string_view rest = wmClass->bytes;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find('\0'), rest.size());
+            if (end > 0) names.emplace_back(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+        return names;
     }
 
     bool TakeDestroyed(WindowId window) override {

@@ -26,6 +26,11 @@ class ReachSource : public WindowSource {
         return window != kOutsideX11 && x11_->TakeDestroyed(window);
     }
 
+    std::vector<std::string> WindowIdentity(WindowId window) override {
+        if (window == kOutsideX11) return {};
+        return x11_->WindowIdentity(window);
+    }
+
   private:
     std::unique_ptr<WindowSource> x11_;
 };

@@ -449,5 +449,67 @@ TEST_F(PasteFrameTest, ResentChordsAreCapped) {
     EXPECT_TRUE(report_.errors.empty());
 }
 
+// Programs that do not paste with Ctrl+V get their own chord, pressed and let go in order; the
+// status line names it; Shift+Insert goes with the text offered as PRIMARY for that delivery.
+// A new window under a closed one's id is a new program: it gets its own chord, not the old one.
+TEST_F(PasteFrameTest, EachProgramGetsItsChord) {
+    struct Case {
+        std::vector<std::string> identity;
+        PasteChord pastesWith;
+        std::vector<std::string> keys;  // between "modifiers release" and the paste
+        bool primary;
+    };
+    const std::vector<Case> cases = {
+        {{"xterm", "XTerm"}, PasteChord::ShiftInsert, {"Shift", "Insert"}, true},
+        {{"gnome-terminal-server", "Gnome-terminal"},
+         PasteChord::CtrlShiftV,
+         {"Control", "Shift", "V"},
+         false},
+        {{"emacs", "Emacs"}, PasteChord::CtrlY, {"Control", "Y"}, false},
+        {{"featherpad", "FeatherPad"}, PasteChord::CtrlV, {"Control", "V"}, false},
+    };
+    WindowId window = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identity[0]);
+        // Each program's window takes the id of the one before, as X servers hand ids out.
+        if (window == 0) {
+            window = desktop_.AddWindow("term");
+        } else {
+            desktop_.CloseWindow(window);
+            desktop_.ReuseWindow(window, "term");
+        }
+        desktop_.SetProgram(window, c.identity, c.pastesWith);
+        view_->Clear();
+        desktop_.SetForeground(window);
+        pacer_.RunCycle();
+        ASSERT_EQ(TargetWindow.load(), window);
+        const std::string status = c.pastesWith == PasteChord::CtrlV
+                                       ? "term"
+                                       : "term (" + std::string(ChordName(c.pastesWith)) + ")";
+        EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{status});
+        desktop_.SetForeground(own_);
+        desktop_.ClearLog();
+
+        Click("\xf8\x9f");
+        desktop_.RunTimers(2000);
+        std::vector<std::string> expected = {
+            "clipboard f89f", "activate " + std::to_string(window) + " " + std::to_string(own_)};
+        if (c.primary) expected.push_back("primary offer");
+        expected.push_back("modifiers release");
+        for (const auto& key : c.keys) expected.push_back("key " + key + " down");
+        expected.push_back("paste " + std::to_string(window) + " f89f");
+        for (auto key = c.keys.rbegin(); key != c.keys.rend(); ++key) {
+            expected.push_back("key " + *key + " up");
+        }
+        expected.push_back("modifiers restore");
+        expected.push_back("release");
+        if (c.primary) expected.push_back("primary give up");
+        EXPECT_EQ(Calls(), expected);
+        EXPECT_EQ(desktop_.Pasted(window).back(), "\xf8\x9f");
+    }
+    EXPECT_TRUE(report_.errors.empty());
+    EXPECT_TRUE(report_.notes.empty());
+}
+
 }  // namespace
 }  // namespace kazelo

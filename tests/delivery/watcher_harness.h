@@ -112,6 +112,10 @@ class RecordingView : public WatcherView {
         std::lock_guard lock(mutex_);
         ++fallbacks_;
     }
+    // The built-in paste rules, as the window has them without a settings file.
+    PasteChord ChordFor(const std::vector<std::string>& identity) override {
+        return rules_.ChordFor(identity);
+    }
 
     std::vector<std::string> StatusTexts() {
         std::lock_guard lock(mutex_);
@@ -128,6 +132,7 @@ class RecordingView : public WatcherView {
     }
 
   private:
+    const PasteRules rules_;
     std::atomic<WindowId> own_;
     std::mutex mutex_;
     std::vector<std::string> status_;

@@ -51,11 +51,16 @@ TEST(WaylandClipboardOffers, Latin1KeepsItsOwnCharacters) {
 }
 
 // The compositor takes evdev codes: Control_L is 29 and V is 47 on every PC keyboard.
-TEST(WaylandKeymap, HasControlAndVAtTheirEvdevCodes) {
+TEST(WaylandKeymap, HasTheChordsKeysAtTheirEvdevCodes) {
     const Keymap keymap = UsKeymap();
-    EXPECT_EQ(keymap.control, 29u);
-    EXPECT_EQ(keymap.v, 47u);
-    EXPECT_EQ(keymap.controlMask, 1u << 2);  // Shift, Lock, Control, ...
+    EXPECT_EQ(keymap.CodeFor(Key::Control), 29u);
+    EXPECT_EQ(keymap.CodeFor(Key::Shift), 42u);
+    EXPECT_EQ(keymap.CodeFor(Key::V), 47u);
+    EXPECT_EQ(keymap.CodeFor(Key::Insert), 110u);
+    EXPECT_EQ(keymap.CodeFor(Key::Y), 21u);
+    EXPECT_EQ(keymap.MaskFor(Key::Shift), 1u << 0);  // Shift, Lock, Control, ...
+    EXPECT_EQ(keymap.MaskFor(Key::Control), 1u << 2);
+    EXPECT_EQ(keymap.MaskFor(Key::V), 0u);
     EXPECT_NE(keymap.text.find("xkb_keymap"), std::string::npos);
 }
 

@@ -55,22 +55,27 @@ TEST(X11Keys, FindsControlAndVInTheActiveLayout) {
     }
 }
 
-TEST(X11Keys, CtrlVHasKeysInEveryLayout) {
+TEST(X11Keys, PasteChordsHaveKeysInEveryLayout) {
     struct Case {
         const char* layout;
         xkb_layout_index_t active;
-        int control, v;
+        int control, shift, v, insert, y;
     };
-    for (const Case& c : std::vector<Case>{{"us", 0, 37, 55},
-                                           {"us(dvorak)", 0, 37, 60},
-                                           {"ru", 0, 37, 55},  // the V position of the keyboard
-                                           {"ru,us(dvorak)", 0, 37, 60}}) {
+    for (const Case& c :
+         std::vector<Case>{{"us", 0, 37, 50, 55, 118, 29},
+                           {"us(dvorak)", 0, 37, 50, 60, 118, 28},
+                           {"ru", 0, 37, 50, 55, 118, 29},  // the letters' places on the keyboard
+                           {"ru,us(dvorak)", 0, 37, 50, 60, 118, 28}}) {
         SCOPED_TRACE(c.layout);
         Keymap keymap(c.layout, "");
         ASSERT_NE(keymap.get(), nullptr);
-        const CtrlVKeys keys = FindCtrlV(keymap.get(), c.active);
+        const PasteKeys keys = FindPasteKeys(keymap.get(), c.active);
         EXPECT_EQ(keys.control, c.control);
+        EXPECT_EQ(keys.shift, c.shift);
         EXPECT_EQ(keys.v, c.v);
+        EXPECT_EQ(keys.insert, c.insert);
+        EXPECT_EQ(keys.y, c.y);
+        EXPECT_EQ(keys.For(Key::Insert), c.insert);
     }
 }
 

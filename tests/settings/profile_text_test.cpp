@@ -117,3 +117,25 @@ TEST(ProfileTextSetTest, RefusesNamesThatWouldNotReadBack) {
 
 }  // namespace
 }  // namespace kazelo
+
+namespace kazelo {
+namespace {
+
+// A section's lines with their numbers in the file, so that a bad one can be named; the
+// section ends at the next header, and a missing section has none.
+TEST(ProfileTextSectionTest, ListsTheLinesOfOneSection) {
+    const ProfileText text(
+        "[EMOJI]\r\ns-jis=1\r\n[PasteKeys]\r\nxterm = Shift+Insert\r\n\r\n; mine\nbad line\n"
+        "[TAB]\nt1=0");
+    const auto lines = text.SectionLines("PASTEKEYS");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].number, 4);
+    EXPECT_EQ(lines[0].text, "xterm = Shift+Insert");
+    EXPECT_EQ(lines[2].text, "; mine");
+    EXPECT_EQ(lines[3].number, 7);
+    EXPECT_EQ(lines[3].text, "bad line");
+    EXPECT_TRUE(text.SectionLines("NONE").empty());
+}
+
+}  // namespace
+}  // namespace kazelo
