@@ -36,6 +36,7 @@ TForm1::TForm1(DeliveryBackend& backend, std::string settingsPath, QWidget* pare
     pages->SetSelectorFont(KazeloFont(kPGothic, 13), palette().color(QPalette::WindowText));
     pages->SetHotTracking(true);
     PageControls[0] = pages;
+    BuildEmojiMenu();
     BuildPictogramPage(pages->AddPage(QStringLiteral("MainTab1"), QStringLiteral("絵文字")));
     BuildSymbolPage(pages->AddPage(QStringLiteral("MainTab2"), QStringLiteral("記号")));
     BuildTagPage(pages->AddPage(QStringLiteral("MainTab3"), QStringLiteral("タグ")));
@@ -85,7 +86,8 @@ QToolButton* TForm1::MakeButton(QToolButton* button, const ButtonSetup& setup,
     if (!setup.caption.isEmpty()) button->setText(setup.caption);
     if (setup.hint) {
         SetHint(button, *setup.hint);
-        button->setAccessibleName(*setup.hint);
+        button->setAccessibleName(setup.accessibleName.isEmpty() ? *setup.hint
+                                                                 : setup.accessibleName);
     } else {
         button->setAccessibleName(setup.accessibleName.isEmpty() ? setup.caption
                                                                  : setup.accessibleName);

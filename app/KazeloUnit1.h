@@ -12,8 +12,11 @@
 #include "delivery/platform.h"
 #include "delivery/watcher.h"
 #include "settings/kazelo_settings.h"
+#include "texts/pictogram.h"
 
+class QAction;
 class QCheckBox;
+class QMenu;
 class QComboBox;
 class QLabel;
 class QRadioButton;
@@ -25,8 +28,8 @@ namespace kazelo {
 class PageControl;
 
 // How a palette button is set up: its object name, its place and size in its parent, its
-// caption, its tooltip (also the name assistive tools read), and its Tag when it carries one.
-// A button without tooltip is named by `accessibleName`, or else by its caption.
+// caption, its tooltip, and its Tag when it carries one. Assistive tools read `accessibleName`,
+// or else the tooltip, or else the caption.
 struct ButtonSetup {
     QString name{};
     QRect place{};
@@ -103,6 +106,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     void ApplyTagDoc(bool ticked) override;
     void ApplyColor(int box, int index) override;
     void ApplyEasyFocus(int value) override;
+    void ApplyUnicodeEmoji(bool on) override;
 
     // The window's state as the settings file keeps it.
     SavedSettings CurrentSettings() const;
@@ -136,6 +140,11 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     QToolButton* BitBtn170 = nullptr;
     QToolButton* AccessKeyButtons[12] = {};  // keys 1-9, *, 0, #
     QToolButton* DigitButtons[10] = {};      // BitBtn125-BitBtn134: "１" ... "９", "０"
+    // "Unicodeの絵文字で貼り付ける", checkable: the context menu of the pictogram buttons and
+    // of the radio group. Checked, pictograms go as standard emoji whatever the radios show.
+    QAction* UnicodeEmojiAction = nullptr;
+    // The form a pictogram click inserts now.
+    OutputForm PictogramForm() const;
 
   signals:
     // Destroy has run; status as ExitStatus.
@@ -149,10 +158,15 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
 
   private:
     void BuildPictogramPage(QWidget* page);
+    void BuildEmojiMenu();
+    void ShowEmojiForm(bool on);
+    // Right-clicks on `widget` open the emoji form's menu.
+    void OfferEmojiMenu(QWidget* widget);
     void BuildSymbolPage(QWidget* page);
     void BuildTagPage(QWidget* page);
     QWidget* BuildBottomStrip();
     void Deliver(const std::function<std::string()>& compose);
+    void Deliver(const std::function<InsertText()>& compose);
     using ClickHandler = void (TForm1::*)(QObject*);
     void ConnectClick(QToolButton* button, ClickHandler handler);
     // Sets up `button` (just made, in its parent) as `setup` says, out of the focus chain, its
@@ -187,6 +201,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     bool shownOnce_ = false;
     bool framed_ = false;   // the window has been put at its place within its frame
     QString targetStatus_;  // the Watcher's last status text, which a delivery's note covers
+    QMenu* emojiMenu_ = nullptr;
     bool noteShown_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "app/tag_help.h"
 #include "delivery/paste_frame.h"
 #include "texts/colors.h"
+#include "texts/emoji.h"
 #include "texts/pictogram.h"
 #include "texts/tag_texts.h"
 
@@ -21,6 +22,11 @@ namespace kazelo {
 
 void TForm1::Deliver(const std::function<std::string()>& compose) {
     if (!frame_) return;  // FormCreat never got as far as starting the Watcher
+    frame_->Click(compose);
+}
+
+void TForm1::Deliver(const std::function<InsertText()>& compose) {
+    if (!frame_) return;
     frame_->Click(compose);
 }
 
@@ -47,8 +53,9 @@ void TForm1::ClearNote() {
 void TForm1::OnClickEmoji(QObject* sender) {
     Deliver([&] {
         const int code = TagOf(sender) + kPictogramTagOffset;
-        return EncodePictogram(
-            code, RButtonMtab1a->isChecked() ? OutputForm::ShiftJis : OutputForm::Numeric);
+        const OutputForm form = PictogramForm();
+        if (form == OutputForm::Emoji) return ComposeEmojiPictogram(code);
+        return InsertText{EncodePictogram(code, form)};
     });
 }
 
@@ -59,9 +66,7 @@ void TForm1::OnClickKigou(QObject* sender) {
 void TForm1::OnClickTag(QObject* sender) {
     Deliver([&] {
         const int form = CheckBox1->isChecked() ? 1 : 0;
-        const OutputForm output =
-            RButtonMtab1a->isChecked() ? OutputForm::ShiftJis : OutputForm::Numeric;
-        return ComposeTagText(TagOf(sender), form, EasyFocus, output);
+        return ComposeTagInsert(TagOf(sender), form, EasyFocus, PictogramForm());
     });
 }
 

@@ -1,5 +1,6 @@
 // TForm1's start and end: FormCreat, FormDestroy, the settings it applies and saves, and the
 // Watcher's requests to the window.
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -209,6 +210,10 @@ void TForm1::ApplyEasyFocus(int value) {
     EasyFocus = value;
 }
 
+void TForm1::ApplyUnicodeEmoji(bool on) {
+    UnicodeEmojiAction->setChecked(on);
+}
+
 SavedSettings TForm1::CurrentSettings() const {
     SavedSettings saved;
     saved.left = x();
@@ -219,6 +224,7 @@ SavedSettings TForm1::CurrentSettings() const {
     saved.tagDoc = CheckBox1->isChecked();
     for (int i = 0; i < 3; ++i) saved.colors[i] = ComboBoxes[i]->currentIndex();
     saved.easyFocus = EasyFocus;
+    saved.unicodeEmoji = UnicodeEmojiAction->isChecked();
     return saved;
 }
 

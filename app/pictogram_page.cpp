@@ -7,6 +7,7 @@
 #include "app/controls.h"
 #include "app/error_box.h"
 #include "app/pictures_qt.h"
+#include "texts/emoji.h"
 #include "texts/pictogram_catalogue.h"
 
 namespace kazelo {
@@ -53,6 +54,11 @@ void TForm1::BuildPictogramPage(QWidget* page) {
         SetTextColor(radio, kMaroon);
     }
     RButtonMtab1a->setChecked(true);
+    for (QWidget* group :
+         {static_cast<QWidget*>(strip), static_cast<QWidget*>(frame),
+          static_cast<QWidget*>(RButtonMtab1a), static_cast<QWidget*>(RButtonMtab1b)}) {
+        OfferEmojiMenu(group);
+    }
     column->addWidget(strip);
 
     auto* sub = new PageControl(QStringLiteral("PageControl2"), PageControl::Style::Buttons, page);
@@ -90,9 +96,11 @@ void TForm1::BuildPictogramPage(QWidget* page) {
         QToolButton* button = MakeButton(new QToolButton(panels[entry.page]),
                                          {.name = Q(entry.button),
                                           .place = QRect(entry.left, entry.top, 20, 20),
-                                          .hint = Q(entry.hint),
-                                          .tag = entry.tag},
+                                          .hint = Q(PictogramHint(entry.hint, entry.code())),
+                                          .tag = entry.tag,
+                                          .accessibleName = Q(entry.hint)},
                                          &TForm1::OnClickEmoji);
+        OfferEmojiMenu(button);
         SetGlyph(button,
                  PictogramPixmap(static_cast<std::uint16_t>(entry.code()), entry.pictureSize));
         // The digits "１" ... "９", "０" also label the access-key buttons.

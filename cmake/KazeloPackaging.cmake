@@ -6,6 +6,7 @@
 #   share/applications/kazelo.desktop        menu entry; its working folder is share/kazelo
 #   share/icons/hicolor/<N>x<N>/apps/kazelo.png
 #   share/gnome-shell/extensions/kazelo-bridge@kazelo/   the GNOME Shell extension (data/gnome-shell)
+#   share/doc/kazelo/unicode-license.txt     Unicode's licence for the emoji table's data
 include(GNUInstallDirs)
 
 set(KAZELO_DATA_SOURCE ${PROJECT_SOURCE_DIR}/data)
@@ -17,6 +18,9 @@ if(TARGET kazelo)
 endif()
 
 install(FILES ${KAZELO_DATA_SOURCE}/taghelp.htm DESTINATION ${KAZELO_INSTALL_DATADIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/docs/unicode-license.txt
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kazelo)
 
 install(DIRECTORY ${KAZELO_DATA_SOURCE}/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons

@@ -39,6 +39,8 @@ struct PasteFrame::Run {
     int fetchesBefore = 0;                 // the clipboard's reads before the keys went
     bool keysMissed = false;               // the chord reached Kazelo's own window
     int resends = 0;
+    TextEncoding encoding = TextEncoding::Cp932;  // of `text`
+    std::string note;                             // for the status line once it is delivered
 };
 
 PasteFrame::PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
@@ -68,9 +70,13 @@ bool PasteFrame::Busy() const {
 }
 
 void PasteFrame::Click(const std::function<std::string()>& compose) {
+    Click([&compose] { return InsertText{compose()}; });
+}
+
+void PasteFrame::Click(const std::function<InsertText()>& compose) {
     // First, before the inputs are read: the target cannot change from here to the last key.
     watcher_.Suspend();
-    std::string text;
+    InsertText text;
     try {
         text = compose();
     } catch (...) {
@@ -137,10 +143,16 @@ void PasteFrame::Enter(PastePhase next, const char* why) {
 PasteFrame::Next PasteFrame::Start() {
     if (queue_.empty()) return {Next::Stop};
     run_ = std::make_unique<Run>();
-    run_->text = std::move(queue_.front());
+    run_->text = std::move(queue_.front().bytes);
+    run_->encoding = queue_.front().encoding;
+    run_->note = std::move(queue_.front().note);
     queue_.pop_front();
     try {
-        clipboard_.SetText(run_->text);
+        if (run_->encoding == TextEncoding::Utf8) {
+            clipboard_.SetUtf8Text(run_->text);
+        } else {
+            clipboard_.SetText(run_->text);
+        }
     } catch (const KazeloError& error) {
         return Finish(error.what(), {});
     }
@@ -240,6 +252,7 @@ PasteFrame::Next PasteFrame::LookForFetch() {
 }
 
 PasteFrame::Next PasteFrame::Finish(std::string error, std::string note) {
+    if (error.empty() && note.empty()) note = std::move(run_->note);
     if (run_->activated) input_.ReleaseTarget();
     if (run_->primaryOffered) clipboard_.OfferPrimary(false);
     run_.reset();

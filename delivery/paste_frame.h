@@ -19,6 +19,7 @@
 #include "delivery/debug_trace.h"
 #include "delivery/platform.h"
 #include "delivery/watcher.h"
+#include "texts/insert_text.h"
 
 namespace kazelo {
 
@@ -71,6 +72,9 @@ class PasteFrame {
     // One click: suspends the Watcher, composes the text and queues its delivery. An exception
     // from `compose` resumes the Watcher and propagates.
     void Click(const std::function<std::string()>& compose);
+    // The same for a text that carries its encoding and a note for the status line (shown once
+    // it has been delivered, unless the delivery has a note of its own).
+    void Click(const std::function<InsertText()>& compose);
 
     // True while a delivery runs or waits.
     bool Busy() const;
@@ -121,8 +125,8 @@ class PasteFrame {
     PasteReport& report_;
     PasteTiming timing_;
 
-    std::deque<std::string> queue_;  // texts of clicks not yet started
-    std::unique_ptr<Run> run_;       // the delivery in progress
+    std::deque<InsertText> queue_;  // texts of clicks not yet started
+    std::unique_ptr<Run> run_;      // the delivery in progress
     PastePhase phase_ = PastePhase::Idle;
     bool stepPending_ = false;  // a step is scheduled: there is never more than one
     DebugTrace trace_;

@@ -112,6 +112,9 @@ class ClipboardWriter {
     virtual ~ClipboardWriter() = default;
     // Throws KazeloError(kClipboardError) when the clipboard cannot be taken.
     virtual void SetText(const std::string& cp932) = 0;
+    // The same for a text that has no CP932 form (the standard emoji): offered as Unicode text
+    // only (UTF-8; UTF-16 on Windows), without the Shift-JIS bytes.
+    virtual void SetUtf8Text(const std::string& utf8) = 0;
     // True while Kazelo still owns the clipboard with the text it set last.
     virtual bool Owned() = 0;
     // How many times another program has read the text set last (any of its formats); it only

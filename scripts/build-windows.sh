@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds Kazelo for 64-bit Windows with MinGW-w64 against a minimal static Qt 6:
 #   build-windows/kazelo.exe                  the program (one file, no DLLs)
-#   build-windows/kazelo-<version>-windows.zip kazelo.exe, taghelp.htm and README.txt
+#   build-windows/kazelo-<version>-windows.zip kazelo.exe, taghelp.htm, README.txt and
+#                                             unicode-license.txt
 #   build-windows/tests/*/kazelo_*_tests.exe  the unit tests of texts/ and settings/ (run under
 #                                             Wine by the ctest tests of tests/e2e/windows)
 # The static Qt comes from the archive qt6-mingw-6.4.2-static.tar.xz (checksum verified) in
@@ -102,6 +103,7 @@ cp "$build/kazelo.exe" "$stage/"
 cp "$root/data/taghelp.htm" "$stage/"
 # Windows' own editors want CR LF.
 sed 's/$/\r/' "$root/data/windows/README.txt" >"$stage/README.txt"
+sed 's/$/\r/' "$root/docs/unicode-license.txt" >"$stage/unicode-license.txt"
 zip_file="$build/kazelo-$version-windows.zip"
 rm -f "$zip_file"
 (cd "$build/zip" && zip -q -X -r "$zip_file" "kazelo-$version")

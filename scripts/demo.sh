@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A short demonstration on a virtual X display: FeatherPad as the target, Kazelo beside it, a
-# few real mouse clicks on Kazelo's buttons (a pictogram, a symbol, a tag, the new page). Prints
+# few real mouse clicks on Kazelo's buttons (a pictogram in each of its three forms, a symbol,
+# a tag, the new page). Prints
 # the text that landed in the editor and saves a screenshot to docs/screenshot.png.
 # Usage: scripts/demo.sh [kazelo executable]   (default build/app/kazelo)
 set -euo pipefail
@@ -34,6 +35,12 @@ kazelo_page 0 0
 insert_click BitBtn1              # pictogram "晴れ", two Shift-JIS bytes
 kazelo_click RButtonMtab1b
 insert_click BitBtn2              # pictogram "曇り" as "&#63648;"
+kazelo_click BitBtn1 3            # the context menu: "Unicodeの絵文字で貼り付ける"
+kazelo_popup_wait shown
+xdotool key Down Return
+kazelo_popup_wait gone
+insert_click BitBtn1              # pictogram "晴れ" as the standard emoji U+2600 U+FE0F
+insert_click BitBtn6              # pictogram "台風" as U+1F300
 kazelo_page 1 0
 insert_click SpeedButton2         # symbol "。"
 kazelo_page 2 2

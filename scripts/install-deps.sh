@@ -30,7 +30,7 @@ packages=(
   libsystemd-dev gnome-shell mutter gnome-text-editor python3-dbus python3-gi libglib2.0-bin
   # accessibility check: an AT-SPI client on a private D-Bus session
   python3-pyatspi at-spi2-core dbus-daemon
-  # pictogram drafts and the help page check
+  # pictogram drafts and the help page check; Unicode's emoji files for the emoji table's test
   unicode-data fonts-symbola libxml2-utils desktop-file-utils dpkg-dev
 )
 

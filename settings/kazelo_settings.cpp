@@ -26,6 +26,9 @@ constexpr Key kShiftJis{"EMOJI", "s-jis", 1};
 constexpr Key kTagDoc{"TAGDOC", "set", 1};
 constexpr Key kColors[3] = {{"HTML", "bgcolor", 15}, {"HTML", "text", 0}, {"HTML", "link", 9}};
 constexpr Key kEasyFocus{"EFOCUS", "set", 0};
+// Added later, after the thirteen: a key of its own, so that the earlier "s-jis" keeps its
+// meaning for versions that know only the two forms.
+constexpr Key kUnicodeEmoji{"EMOJI", "unicode", 0};
 
 int Read(const ProfileText& file, const Key& key) {
     const auto value = file.Get(key.section, key.key);
@@ -69,6 +72,7 @@ void ReadSettings(const std::string& path, SettingsSink& sink) {
         sink.ApplyColor(box, index >= 0 && index < kColorCount ? index : -1);
     }
     sink.ApplyEasyFocus(Read(file, kEasyFocus));
+    sink.ApplyUnicodeEmoji(Read(file, kUnicodeEmoji) != 0);
 }
 
 void WriteSettings(const std::string& path, const SavedSettings& values) {
@@ -84,6 +88,7 @@ void WriteSettings(const std::string& path, const SavedSettings& values) {
     add(kTagDoc, values.tagDoc ? 1 : 0);
     for (int box = 0; box < 3; ++box) add(kColors[box], values.colors[box]);
     add(kEasyFocus, values.easyFocus);
+    add(kUnicodeEmoji, values.unicodeEmoji ? 1 : 0);
     if (!CreateFolders(FolderOf(path)) || !WriteProfileEntries(path, entries)) {
         throw KazeloError(path + " に書き込めません");
     }

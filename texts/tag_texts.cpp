@@ -217,11 +217,21 @@ const std::string& TagText(int tagNumber, int form) {
 }
 
 std::string ComposeTagText(int tagNumber, int form, int easyFocus, OutputForm outputForm) {
+    return ComposeTagInsert(tagNumber, form, easyFocus, outputForm).bytes;
+}
+
+InsertText ComposeTagInsert(int tagNumber, int form, int easyFocus, OutputForm outputForm) {
     std::string text = TagText(tagNumber, form);
-    if (tagNumber < kFirstAccessKeyTag || tagNumber > kLastAccessKeyTag) return text;
-    text += easyFocus != 0 ? EasyFocusKeyLabel(tagNumber, outputForm) : PlainKeyLabel(tagNumber);
-    text += LinkClosing(form != 0);
-    return text;
+    if (tagNumber < kFirstAccessKeyTag || tagNumber > kLastAccessKeyTag) return {text};
+    if (easyFocus == 0) return {text + PlainKeyLabel(tagNumber) + LinkClosing(form != 0)};
+    if (outputForm != OutputForm::Emoji) {
+        return {text + EasyFocusKeyLabel(tagNumber, outputForm) + LinkClosing(form != 0)};
+    }
+    // The keycap emoji have no CP932 bytes: the whole text goes as UTF-8.
+    const bool digit = tagNumber != kStarKeyTag && tagNumber != kHashKeyTag;
+    const std::string label = digit ? EasyFocusKeyLabel(tagNumber, OutputForm::Emoji)
+                                    : Cp932ToUtf8(EasyFocusKeyLabel(tagNumber, outputForm));
+    return {Cp932ToUtf8(text) + label + Cp932ToUtf8(LinkClosing(form != 0)), TextEncoding::Utf8};
 }
 
 }  // namespace kazelo

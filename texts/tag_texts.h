@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "insert_text.h"
 #include "pictogram.h"
 
 namespace kazelo {
@@ -26,8 +27,10 @@ const TagTextTable& TagTexts();
 const std::string& TagText(int tagNumber, int form);
 
 // The text one click of a tag button inserts: the slot's text, and for the access-key links
-// (49-60) the key label and the link closing.
+// (49-60) the key label and the link closing. CP932, except for an access-key link with easy
+// focus on in the emoji form: UTF-8 with the keycap emoji (ComposeTagInsert says which).
 std::string ComposeTagText(int tagNumber, int form, int easyFocus, OutputForm outputForm);
+InsertText ComposeTagInsert(int tagNumber, int form, int easyFocus, OutputForm outputForm);
 
 enum class ButtonClass { BitBtn, Button };
 enum class TagHandler { OnClickTag, OnClickTag_html };

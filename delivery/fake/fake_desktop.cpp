@@ -156,16 +156,8 @@ class FakeDesktop::FakeClipboard : public ClipboardWriter {
   public:
     explicit FakeClipboard(FakeDesktop& desktop) : desktop_(desktop) {}
 
-    void SetText(const std::string& cp932) override {
-        std::lock_guard lock(desktop_.mutex_);
-        if (desktop_.clipboardBusy_) {
-            desktop_.Record("clipboard busy");
-            throw KazeloError(kClipboardError);
-        }
-        desktop_.Record("clipboard " + Hex(cp932));
-        desktop_.clipboard_ = cp932;
-        desktop_.clipboardOwned_ = true;
-    }
+    void SetText(const std::string& cp932) override { Set(cp932, false); }
+    void SetUtf8Text(const std::string& utf8) override { Set(utf8, true); }
 
     bool Owned() override {
         std::lock_guard lock(desktop_.mutex_);
@@ -191,6 +183,18 @@ class FakeDesktop::FakeClipboard : public ClipboardWriter {
     }
 
   private:
+    void Set(const std::string& bytes, bool utf8) {
+        std::lock_guard lock(desktop_.mutex_);
+        if (desktop_.clipboardBusy_) {
+            desktop_.Record("clipboard busy");
+            throw KazeloError(kClipboardError);
+        }
+        desktop_.Record((utf8 ? "clipboard utf8 " : "clipboard ") + Hex(bytes));
+        desktop_.clipboard_ = bytes;
+        desktop_.clipboardUtf8_ = utf8;
+        desktop_.clipboardOwned_ = true;
+    }
+
     FakeDesktop& desktop_;
 };
 
@@ -336,6 +340,7 @@ void FakeDesktop::SetProgram(WindowId window, std::vector<std::string> identity,
 void FakeDesktop::StealClipboard(std::string cp932) {
     std::lock_guard lock(mutex_);
     clipboard_ = std::move(cp932);
+    clipboardUtf8_ = false;
     clipboardOwned_ = false;
 }
 
@@ -377,6 +382,11 @@ void FakeDesktop::RunTimers(int ms) {
 std::string FakeDesktop::ClipboardBytes() const {
     std::lock_guard lock(mutex_);
     return clipboard_;
+}
+
+bool FakeDesktop::ClipboardIsUtf8() const {
+    std::lock_guard lock(mutex_);
+    return clipboardUtf8_;
 }
 
 std::vector<FakeDesktop::Call> FakeDesktop::Log() const {

@@ -61,6 +61,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // Runs the paste frame's timers until `ms` of virtual time have passed.
     void RunTimers(int ms);
     std::vector<Call> Log() const;  // every call, in order, with time
+    // True after SetUtf8Text (the emoji form: no Shift-JIS offer); the clipboard's bytes are
+    // then UTF-8, and the log says "clipboard utf8 <hex bytes>".
+    bool ClipboardIsUtf8() const;
     void ClearLog();
     // Log entry texts: "foreground" , "title <id>", "activate <target> <own>",
     // "key Control down", "key V down", "key V up", "key Control up", "release",
@@ -101,6 +104,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     bool clipboardOwned_ = false;
     int fetches_ = 0;
     std::string clipboard_;
+    bool clipboardUtf8_ = false;
     std::map<WindowId, int> activationDelay_;
     std::set<WindowId> stopped_;
     std::map<WindowId, int> pendingPastes_;  // of stopped windows

@@ -30,13 +30,8 @@ class ShellClipboard : public ClipboardWriter {
     ShellClipboard(std::unique_ptr<gnome::Bridge> bridge, std::uint32_t pid)
         : bridge_(std::move(bridge)), pid_(pid), qt_(NewQtClipboardWriter()) {}
 
-    void SetText(const std::string& cp932) override {
-        text_ = cp932;
-        tries_ = 0;
-        failed_ = false;
-        settled_ = false;
-        Try();
-    }
+    void SetText(const std::string& cp932) override { Start(cp932, false); }
+    void SetUtf8Text(const std::string& utf8) override { Start(utf8, true); }
     bool Owned() override { return !failed_ && (waitingForFocus_ || qt_->Owned()); }
     int Fetches() override { return qt_->Fetches(); }
 
@@ -70,6 +65,15 @@ class ShellClipboard : public ClipboardWriter {
     static constexpr auto kFocusBound = std::chrono::milliseconds(1000);
     static constexpr int kTries = 3;
 
+    void Start(const std::string& text, bool utf8) {
+        text_ = text;
+        utf8_ = utf8;
+        tries_ = 0;
+        failed_ = false;
+        settled_ = false;
+        Try();
+    }
+
     // Sets the text now if Kazelo has the focus, else asks for it first.
     void Try() {
         ++tries_;
@@ -86,7 +90,11 @@ class ShellClipboard : public ClipboardWriter {
     void Set() {
         waitingForFocus_ = false;
         try {
-            qt_->SetText(text_);
+            if (utf8_) {
+                qt_->SetUtf8Text(text_);
+            } else {
+                qt_->SetText(text_);
+            }
         } catch (const std::exception&) {
             Fail("Qt refused it");
             return;
@@ -123,6 +131,7 @@ class ShellClipboard : public ClipboardWriter {
     std::uint32_t pid_;
     std::unique_ptr<ClipboardWriter> qt_;
     std::string text_;
+    bool utf8_ = false;  // text_ is UTF-8 (the emoji form), not CP932
     std::chrono::steady_clock::time_point since_;
     int readsAtSet_ = 0;
     int tries_ = 0;

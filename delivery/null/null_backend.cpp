@@ -33,6 +33,7 @@ class NullBackend : public DeliveryBackend, InputTarget, ClipboardWriter {
     void RestoreModifiers() override {}
     void ReleaseTarget() override {}
     void SetText(const std::string&) override {}
+    void SetUtf8Text(const std::string&) override {}
     bool Owned() override { return true; }
     int Fetches() override { return fetches_; }
 

@@ -10,6 +10,7 @@
 
 #include "texts/compound_text.h"
 #include "texts/cp932.h"
+#include "texts/insert_text.h"
 #include "texts/kazelo_error.h"
 
 namespace kazelo {
@@ -45,17 +46,11 @@ class QtClipboardWriter : public ClipboardWriter {
     // for Shift_JIS; and Unicode text for all others (X11 programs read text in UTF-8 and
     // expect LF line ends: a CR would show as a stray character). Qt then serves the data from
     // the GUI thread's event loop whenever the target asks for it.
-    void SetText(const std::string& cp932) override {
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        auto* data = Offers(cp932);
-        clipboard->setMimeData(data, QClipboard::Clipboard);  // Qt owns `data` from here
-        // Qt keeps the data only when it became the clipboard's owner.
-        if (!clipboard->ownsClipboard()) {
-            throw KazeloError(kClipboardError);
-        }
-        data_ = data;
-        text_ = cp932;
-    }
+    void SetText(const std::string& cp932) override { Set(cp932, TextEncoding::Cp932); }
+
+    // The emoji form's text, which has no CP932 form: the Unicode text alone, with LF line ends
+    // (Qt offers it as UTF-8 on X11; as UTF-16 on Windows, with CR LF again).
+    void SetUtf8Text(const std::string& utf8) override { Set(utf8, TextEncoding::Utf8); }
 
     // The same offers as the clipboard's, counted alike: a read of PRIMARY is the target
     // taking the text. Given up only while still ours: PRIMARY may since be someone else's.
@@ -63,7 +58,7 @@ class QtClipboardWriter : public ClipboardWriter {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard->supportsSelection()) return;
         if (offer) {
-            CountingMimeData* data = Offers(text_);
+            CountingMimeData* data = Offers(text_, encoding_);
             clipboard->setMimeData(data, QClipboard::Selection);
             primary_ = data;
             return;
@@ -85,18 +80,35 @@ class QtClipboardWriter : public ClipboardWriter {
     int Fetches() override { return *reads_; }
 
   private:
-    CountingMimeData* Offers(const std::string& cp932) {
-        auto* data = new CountingMimeData(reads_);
-        data->setData(kShiftJisType,
-                      QByteArray(cp932.data(), static_cast<qsizetype>(cp932.size())));
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            const std::string compound = Cp932ToCompoundText(cp932);
-            data->setData(kCompoundTextType,
-                          QByteArray(compound.data(), static_cast<qsizetype>(compound.size())));
+    void Set(const std::string& text, TextEncoding encoding) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        auto* data = Offers(text, encoding);
+        clipboard->setMimeData(data, QClipboard::Clipboard);  // Qt owns `data` from here
+        // Qt keeps the data only when it became the clipboard's owner.
+        if (!clipboard->ownsClipboard()) {
+            throw KazeloError(kClipboardError);
         }
-        QString text = QString::fromStdString(Cp932ToUtf8(cp932));
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        data->setText(text);
+        data_ = data;
+        text_ = text;
+        encoding_ = encoding;
+    }
+
+    // A UTF-8 text (the standard emoji) has neither Shift-JIS bytes nor a Compound Text form.
+    CountingMimeData* Offers(const std::string& text, TextEncoding encoding) {
+        auto* data = new CountingMimeData(reads_);
+        if (encoding == TextEncoding::Cp932) {
+            data->setData(kShiftJisType,
+                          QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                const std::string compound = Cp932ToCompoundText(text);
+                data->setData(kCompoundTextType,
+                              QByteArray(compound.data(), static_cast<qsizetype>(compound.size())));
+            }
+        }
+        QString unicode =
+            QString::fromStdString(encoding == TextEncoding::Cp932 ? Cp932ToUtf8(text) : text);
+        unicode.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        data->setText(unicode);
         return data;
     }
 
@@ -104,6 +116,7 @@ class QtClipboardWriter : public ClipboardWriter {
     const QMimeData* data_ = nullptr;     // owned by Qt; only compared, never used
     const QMimeData* primary_ = nullptr;  // likewise
     std::string text_;                    // the text set last
+    TextEncoding encoding_ = TextEncoding::Cp932;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "delivery/platform.h"
+#include "texts/insert_text.h"
 
 namespace kazelo::wayland {
 
@@ -15,9 +16,11 @@ std::unique_ptr<ClipboardWriter> NewDataControlClipboard(Desktop& desktop);
 
 // The offers of one text, by MIME type, as Kazelo makes them on X11: the exact CP932 bytes
 // under text/plain;charset=Shift_JIS; UTF-8 with LF line ends under the UTF-8 types; Latin-1
-// with "?" for other characters under STRING and TEXT. Empty for a type not offered.
-std::string OfferedBytes(const std::string& cp932, const std::string& mimeType);
+// with "?" for other characters under STRING and TEXT. Empty for a type not offered. A UTF-8
+// text (the standard emoji) has no Shift_JIS offer.
+std::string OfferedBytes(const std::string& text, const std::string& mimeType,
+                         TextEncoding encoding = TextEncoding::Cp932);
 // The MIME types offered, most exact first.
-const char* const* OfferedTypes();
+const char* const* OfferedTypes(TextEncoding encoding = TextEncoding::Cp932);
 
 }  // namespace kazelo::wayland

@@ -40,17 +40,8 @@ class DataControlClipboard : public ClipboardWriter {
         wl_display_flush(desktop_.Display());
     }
 
-    void SetText(const std::string& cp932) override {
-        std::lock_guard lock(desktop_.Mutex());
-        if (device_ == nullptr || !desktop_.Pump()) throw KazeloError(kClipboardError);
-        zwlr_data_control_source_v1* source = NewSource();
-        zwlr_data_control_device_v1_set_selection(device_, source);
-        // The old source is replaced by now; it will not be asked again.
-        if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
-        source_ = source;
-        text_ = cp932;
-        if (!desktop_.Pump()) throw KazeloError(kClipboardError);
-    }
+    void SetText(const std::string& cp932) override { Set(cp932, TextEncoding::Cp932); }
+    void SetUtf8Text(const std::string& utf8) override { Set(utf8, TextEncoding::Utf8); }
 
     bool Owned() override {
         std::lock_guard lock(desktop_.Mutex());
@@ -83,6 +74,20 @@ class DataControlClipboard : public ClipboardWriter {
     }
 
   private:
+    void Set(const std::string& text, TextEncoding encoding) {
+        std::lock_guard lock(desktop_.Mutex());
+        if (device_ == nullptr || !desktop_.Pump()) throw KazeloError(kClipboardError);
+        // The types offered are the new text's: set before the source is made.
+        text_ = text;
+        encoding_ = encoding;
+        zwlr_data_control_source_v1* source = NewSource();
+        zwlr_data_control_device_v1_set_selection(device_, source);
+        // The old source is replaced by now; it will not be asked again.
+        if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
+        source_ = source;
+        if (!desktop_.Pump()) throw KazeloError(kClipboardError);
+    }
+
     // A source that offers the text set last in every type, answered by OnSend.
     zwlr_data_control_source_v1* NewSource() {
         static const zwlr_data_control_source_v1_listener listener = {
@@ -92,7 +97,7 @@ class DataControlClipboard : public ClipboardWriter {
         zwlr_data_control_source_v1* source =
             zwlr_data_control_manager_v1_create_data_source(manager_);
         zwlr_data_control_source_v1_add_listener(source, &listener, this);
-        for (const char* const* type = OfferedTypes(); *type != nullptr; ++type) {
+        for (const char* const* type = OfferedTypes(encoding_); *type != nullptr; ++type) {
             zwlr_data_control_source_v1_offer(source, *type);
         }
         return source;
@@ -119,7 +124,7 @@ class DataControlClipboard : public ClipboardWriter {
                        int fd) {
         DataControlClipboard* self = Self(data);
         if (source == self->source_ || source == self->primary_) {
-            const std::string bytes = OfferedBytes(self->text_, mimeType);
+            const std::string bytes = OfferedBytes(self->text_, mimeType, self->encoding_);
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
             std::size_t done = 0;
             while (done < bytes.size()) {
@@ -147,6 +152,7 @@ class DataControlClipboard : public ClipboardWriter {
     zwlr_data_control_source_v1* source_ = nullptr;   // the selection Kazelo owns, if any
     zwlr_data_control_source_v1* primary_ = nullptr;  // the primary selection, likewise
     std::string text_;
+    TextEncoding encoding_ = TextEncoding::Cp932;
     int fetches_ = 0;
 };
 

@@ -19,8 +19,7 @@ constexpr const char* kTypes[] = {
     nullptr,
 };
 
-std::string Utf8WithLf(const std::string& cp932) {
-    const std::string utf8 = Cp932ToUtf8(cp932);
+std::string WithLf(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -49,15 +48,17 @@ std::string Latin1(const std::string& utf8) {
 
 }  // namespace
 
-const char* const* OfferedTypes() {
-    return kTypes;
+const char* const* OfferedTypes(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 ? kTypes + 1 : kTypes;
 }
 
-std::string OfferedBytes(const std::string& cp932, const std::string& mimeType) {
-    if (mimeType == kTypes[0]) return cp932;
-    if (mimeType == "STRING" || mimeType == "TEXT") return Latin1(Utf8WithLf(cp932));
+std::string OfferedBytes(const std::string& text, const std::string& mimeType,
+                         TextEncoding encoding) {
+    if (mimeType == kTypes[0]) return encoding == TextEncoding::Cp932 ? text : std::string();
+    const std::string utf8 = encoding == TextEncoding::Cp932 ? Cp932ToUtf8(text) : text;
+    if (mimeType == "STRING" || mimeType == "TEXT") return Latin1(WithLf(utf8));
     for (const char* const* type = kTypes + 1; *type != nullptr; ++type) {
-        if (mimeType == *type) return Utf8WithLf(cp932);
+        if (mimeType == *type) return WithLf(utf8);
     }
     return {};
 }

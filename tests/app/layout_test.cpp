@@ -11,6 +11,7 @@
 #include "app/widget_map.h"
 #include "tests/app/window_fixture.h"
 #include "texts/cp932.h"
+#include "texts/emoji.h"
 #include "texts/pictogram_catalogue.h"
 #include "texts/symbol_catalogue.h"
 #include "texts/tag_texts.h"
@@ -142,7 +143,8 @@ TEST_F(WindowTest, EveryCatalogueButtonHasItsPlaceTagAndTip) {
         ASSERT_NE(b, nullptr) << entry.button;
         EXPECT_EQ(b->geometry(), QRect(entry.left, entry.top, 20, 20)) << entry.button;
         EXPECT_EQ(TagOf(b), entry.tag);
-        EXPECT_EQ(b->toolTip().toStdString(), entry.hint);
+        // The name, then the standard emoji's code points and name, or that it has none.
+        EXPECT_EQ(b->toolTip().toStdString(), PictogramHint(entry.hint, entry.code()));
         EXPECT_TRUE(b->text().isEmpty());
         EXPECT_EQ(b->parentWidget()->objectName(), entry.page == 0 ? "Panel1" : "Panel2");
         const QPixmap glyph = GlyphOf(b);

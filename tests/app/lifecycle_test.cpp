@@ -33,7 +33,7 @@ TEST_F(WindowTest, NoFileGivesDesignStateAndDefaultColoursAndWritesAFullFile) {
           {"top", std::to_string(form.y())},
           {"height", "460"}}},
         {"tab", {{"t1", "0"}, {"t2", "0"}, {"t3", "0"}, {"t4", "2"}}},
-        {"emoji", {{"s-jis", "1"}}},
+        {"emoji", {{"s-jis", "1"}, {"unicode", "0"}}},
         {"tagdoc", {{"set", "1"}}},
         {"html", {{"bgcolor", "15"}, {"text", "0"}, {"link", "9"}}},
         {"efocus", {{"set", "0"}}},
@@ -45,7 +45,7 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
     WriteSettingsText(
         "[POSITION]\r\nleft=30\r\ntop=40\r\nheight=300\r\n"
         "[TAB]\r\nt1=2\r\nt2=1\r\nt3=2\r\nt4=1\r\n"
-        "[EMOJI]\r\ns-jis=0\r\n[TAGDOC]\r\nset=0\r\n"
+        "[EMOJI]\r\ns-jis=0\r\nunicode=1\r\n[TAGDOC]\r\nset=0\r\n"
         "[HTML]\r\nbgcolor=3\r\ntext=16\r\nlink=0x0C\r\n[EFOCUS]\r\nset=7\r\n");
     TForm1& form = Start();
     EXPECT_TRUE(errors_.isEmpty());
@@ -59,6 +59,7 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
     EXPECT_EQ(form.PageControls[3]->currentIndex(), 1);
     EXPECT_TRUE(form.RButtonMtab1b->isChecked());
     EXPECT_FALSE(form.RButtonMtab1a->isChecked());
+    EXPECT_TRUE(form.UnicodeEmojiAction->isChecked());
     EXPECT_FALSE(form.CheckBox1->isChecked());
     EXPECT_EQ(form.ComboBoxes[0]->currentIndex(), 3);
     EXPECT_EQ(form.ComboBoxes[1]->currentIndex(), -1);
@@ -75,7 +76,7 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
     const Ini expected = {
         {"position", {{"left", "30"}, {"top", "40"}, {"height", "360"}}},
         {"tab", {{"t1", "2"}, {"t2", "1"}, {"t3", "2"}, {"t4", "1"}}},
-        {"emoji", {{"s-jis", "0"}}},
+        {"emoji", {{"s-jis", "0"}, {"unicode", "1"}}},
         {"tagdoc", {{"set", "0"}}},
         {"html", {{"bgcolor", "3"}, {"text", "-1"}, {"link", "12"}}},
         {"efocus", {{"set", "7"}}},

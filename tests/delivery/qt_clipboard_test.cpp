@@ -30,6 +30,16 @@ TEST(QtClipboard, OffersBothFormsAndFailsWithoutOwnership) {
     EXPECT_EQ(data->text().toStdString(), "A\xee\x98\xbe\xe2\x89\x92\xef\xbd\xb1\nB\n");
 }
 
+// The emoji form's text: Unicode text alone (no Shift-JIS bytes for it), LF line ends.
+TEST(QtClipboard, Utf8TextHasNoShiftJisOffer) {
+    auto writer = NewQtClipboardWriter();
+    EXPECT_THROW(writer->SetUtf8Text("\u2600\uFE0F<BR>\r\n1\uFE0F\u20E3"), KazeloError);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(data->hasFormat("text/plain;charset=Shift_JIS"));
+    EXPECT_EQ(data->text().toStdString(), "\u2600\uFE0F<BR>\n1\uFE0F\u20E3");
+}
+
 }  // namespace
 }  // namespace kazelo
 

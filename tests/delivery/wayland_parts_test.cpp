@@ -34,6 +34,18 @@ TEST(WaylandClipboardOffers, EachTypeServesTheTextAsOnX11) {
     }
 }
 
+// The emoji form's UTF-8 text: the same offers without the Shift_JIS one.
+TEST(WaylandClipboardOffers, Utf8TextHasNoShiftJisOffer) {
+    const std::string text = "\u2600\uFE0F\r\n\U0001F603";
+    EXPECT_STREQ(OfferedTypes(TextEncoding::Utf8)[0], "text/plain;charset=utf-8");
+    for (const char* const* type = OfferedTypes(TextEncoding::Utf8); *type != nullptr; ++type) {
+        EXPECT_STRNE(*type, "text/plain;charset=Shift_JIS");
+    }
+    EXPECT_EQ(OfferedBytes(text, "text/plain;charset=Shift_JIS", TextEncoding::Utf8), "");
+    EXPECT_EQ(OfferedBytes(text, "UTF8_STRING", TextEncoding::Utf8), "\u2600\uFE0F\n\U0001F603");
+    EXPECT_EQ(OfferedBytes(text, "STRING", TextEncoding::Utf8), "??\n?");
+}
+
 TEST(WaylandClipboardOffers, Latin1KeepsItsOwnCharacters) {
     EXPECT_EQ(OfferedBytes("\x81\x8b", "STRING"), "\xb0");  // ° U+00B0
 }

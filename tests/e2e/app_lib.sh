@@ -4,9 +4,10 @@
 #                                        beside it), starts it, waits until its window is shown
 #                                        (framed, with a window manager) and its widget map is
 #                                        written; sets KAZELO_WINDOW, KAZELO_PID
-#   kazelo_click <name>                  real mouse click on the named control or on a page
-#                                        selector "PageControlN.I"; returns once the click is
-#                                        sent (what it changes is waited for by the caller)
+#   kazelo_click <name> [<mouse button>] real mouse click (button 1 unless told) on the named
+#                                        control or on a page selector "PageControlN.I"; returns
+#                                        once the click is sent (what it changes is waited for
+#                                        by the caller)
 #   kazelo_page <main> [<sub>]           shows a tab page and one of its sub-pages; returns once
 #                                        the widget map shows the pages laid out
 #   kazelo_popup_wait <shown|gone>       waits for a drop-down list of Kazelo's to show or go
@@ -87,7 +88,7 @@ _kazelo_point() {
 }
 
 kazelo_click() {
-    local name=$1 point x y try
+    local name=$1 mouse=${2:-1} point x y try
     _desktop_wait 50 _kazelo_map_has "$name" ||
         { echo "no control $name in the widget map within 5 s" >&2; return 1; }
     # The window may still be moved into its place (the window manager's frame comes late): the
@@ -100,7 +101,7 @@ kazelo_click() {
             xdotool mousemove --sync "$x" "$y"
         fi
         if [[ $(_kazelo_point "$name") == "$point" ]]; then
-            xdotool click 1
+            xdotool click "$mouse"
             return 0
         fi
     done
@@ -134,7 +135,7 @@ _kazelo_page_wait() {  # <page control number> <page index>
     return 1
 }
 
-# A drop-down list of Kazelo's is a window of its own besides the main window.
+# A drop-down list or a context menu of Kazelo's is a window of its own besides the main window.
 kazelo_popup_wait() {  # <shown|gone>
     local want=$1
     if [[ $want == shown ]]; then

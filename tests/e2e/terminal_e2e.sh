@@ -90,23 +90,25 @@ target_terminal() {
     }
 }
 
-# What the terminal's program receives of Kazelo's bytes: UTF-8, LF; in an EUC-JP locale EUC-JP,
-# without the pictogram (JIS has none: xterm drops it).
-as_typed() {
+# What the terminal's program receives of Kazelo's bytes (CP932, or with "utf8" UTF-8: the
+# emoji form): UTF-8, LF; in an EUC-JP locale EUC-JP, without the pictogram (JIS has none:
+# xterm drops it).
+as_typed() {  # <printf bytes> [utf8]
     local encoding=utf-8
     [[ $terminal != xterm-eucjp ]] || encoding=euc_jp
     printf -- "$1" | python3 -c 'import sys
-text = sys.stdin.buffer.read().decode("cp932").replace("\r\n", "\n")
-sys.stdout.buffer.write(text.encode(sys.argv[1], errors="ignore"))' "$encoding"
+text = sys.stdin.buffer.read().decode(sys.argv[2]).replace("\r\n", "\n")
+sys.stdout.buffer.write(text.encode(sys.argv[1], errors="ignore"))' "$encoding" \
+        "$([[ ${2:-} == utf8 ]] && echo utf-8 || echo cp932)"
 }
 expected="$DESKTOP_DIR/expected"
 : >"$expected"
 # cat writes what it reads at once: each click is checked as it lands.
 landed() { cmp -s "$expected" "$out"; }
-click() {  # <button> <printf CP932 bytes>
+click() {  # <button> <printf CP932 bytes> [utf8: the bytes are UTF-8]
     target_terminal || return 1
     kazelo_click "$1" || { echo "FAIL click on $1"; failures=$((failures + 1)); return 1; }
-    as_typed "$2" >>"$expected"
+    as_typed "$2" "${3:-}" >>"$expected"
     # xfce4-terminal asks before it pastes text with a line break (even into Vim, which asks
     # for bracketed paste); the user says "Paste".
     if [[ $terminal == xfce4-terminal && $2 == *'\n'* ]]; then
@@ -144,6 +146,16 @@ else
     click BitBtn169 '<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
     kazelo_click CheckBox1  # the plain form of the tags
     click BitBtn167 '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="WHITE" TEXT="BLACK" LINK="RED">\r\n<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
+    # The emoji form (UTF-8 only: no Shift-JIS or Compound Text offer), by the pictograms'
+    # context menu: a standard emoji and a keycap, through PRIMARY where the terminal reads it.
+    if [[ $program == cat && $terminal != xterm-eucjp ]]; then
+        kazelo_page 0 0
+        kazelo_click BitBtn1 3 && kazelo_popup_wait shown && xdotool key Down Return &&
+            kazelo_popup_wait gone || { echo "FAIL the emoji form not chosen"; failures=$((failures + 1)); }
+        click BitBtn1 '\xe2\x98\x80\xef\xb8\x8f' utf8
+        kazelo_page 0 1
+        click BitBtn125 '1\xef\xb8\x8f\xe2\x83\xa3' utf8
+    fi
 fi
 
 # The clipboard still holds the last text; a client that asks for Compound Text (as X programs

@@ -138,6 +138,8 @@ def package(build_dir, source_dir):
             with open(page, "rb") as f:
                 if f.read() != source_page:
                     problems.append("installed taghelp.htm differs from data/taghelp.htm")
+        if not os.path.isfile(os.path.join(root, "usr/share/doc/kazelo/unicode-license.txt")):
+            problems.append("usr/share/doc/kazelo/unicode-license.txt missing (Unicode's licence)")
         entry_path = os.path.join(root, "usr/share/applications/kazelo.desktop")
         if not os.path.isfile(entry_path):
             problems.append("usr/share/applications/kazelo.desktop missing")

@@ -65,6 +65,7 @@ class StateSink : public SettingsSink {
     void ApplyTagDoc(bool v) override { state.tagDoc = v; }
     void ApplyColor(int box, int index) override { state.colors[box] = index; }
     void ApplyEasyFocus(int v) override { state.easyFocus = v; }
+    void ApplyUnicodeEmoji(bool v) override { state.unicodeEmoji = v; }
 
     SavedSettings state;
 };
@@ -171,6 +172,37 @@ INSTANTIATE_TEST_SUITE_P(
                  ""}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
+// The emoji form has a key of its own beside "s-jis": a file of an earlier version, without it,
+// starts in the form its radio buttons chose.
+TEST(ReadSettingsTest, UnicodeEmojiKey) {
+    const struct {
+        const char* file;
+        bool shiftJis;
+        bool unicodeEmoji;
+    } cases[] = {
+        {"[EMOJI]\r\ns-jis=0\r\n", false, false},
+        {"[EMOJI]\r\ns-jis=1\r\n[TAGDOC]\r\nset=1\r\n", true, false},
+        {"[EMOJI]\nunicode=1\n", true, true},
+        {"[emoji]\ns-jis=0\nUnicode=2\n", false, true},
+        {"[EMOJI]\nunicode=0\n", true, false},
+        {"[OTHER]\nunicode=1\n", true, false},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.Path("kazelo.ini");
+        WriteBytes(path, c.file);
+        StateSink sink;
+        ReadSettings(path, sink);
+        EXPECT_EQ(sink.state.shiftJis, c.shiftJis) << c.file;
+        EXPECT_EQ(sink.state.unicodeEmoji, c.unicodeEmoji) << c.file;
+        // Written back and read again, the two keys keep their values.
+        WriteSettings(path, sink.state);
+        StateSink again;
+        ReadSettings(path, again);
+        EXPECT_EQ(again.state, sink.state) << c.file;
+    }
+}
+
 // Something that exists but is no readable file reads like an empty file.
 TEST(ReadSettingsTest, UnreadableEntryGivesDefaults) {
     TempFolder folder;
@@ -199,11 +231,12 @@ TEST(WriteSettingsTest, NewFileHoldsTheKeysInOrder) {
     values.tagDoc = true;
     values.colors = {-1, 10, 3};
     values.easyFocus = 7;
+    values.unicodeEmoji = true;
     WriteSettings(path, values);
     EXPECT_EQ(ReadBytes(path),
               "[POSITION]\r\nleft=-5\r\ntop=20\r\nheight=400\r\n"
               "[TAB]\r\nt1=2\r\nt2=1\r\nt3=0\r\nt4=2\r\n"
-              "[EMOJI]\r\ns-jis=0\r\n[TAGDOC]\r\nset=1\r\n"
+              "[EMOJI]\r\ns-jis=0\r\nunicode=1\r\n[TAGDOC]\r\nset=1\r\n"
               "[HTML]\r\nbgcolor=-1\r\ntext=10\r\nlink=3\r\n[EFOCUS]\r\nset=7\r\n");
 
     StateSink sink;
@@ -215,6 +248,7 @@ TEST(WriteSettingsTest, NewFileHoldsTheKeysInOrder) {
     EXPECT_FALSE(sink.state.shiftJis);
     EXPECT_EQ(sink.state.colors, values.colors);
     EXPECT_EQ(sink.state.easyFocus, 7);
+    EXPECT_TRUE(sink.state.unicodeEmoji);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"kazelo.ini"});
 }
 
@@ -253,6 +287,7 @@ TEST(WriteSettingsTest, RoundTripKeepsForeignContent) {
               "[EMOJI]\n"
               "s-jis=1\n"
               "; end\n"
+              "unicode=0\r\n"
               "\n"
               "[TAB]\r\nt1=0\r\nt2=0\r\nt3=0\r\nt4=0\r\n[TAGDOC]\r\nset=1\r\n"
               "[HTML]\r\nbgcolor=15\r\ntext=0\r\nlink=9\r\n[EFOCUS]\r\nset=0\r\n");

@@ -38,11 +38,12 @@ wl_start "$compositor" || exit 1
 wl_pointer_start "$pointer" || exit 1
 
 # Saves until the file holds the expected bytes (deliveries still under way end meanwhile), for
-# up to about ten seconds; then compares.
+# up to about ten seconds; then compares. SAVED=saved_utf8 compares the file as it is.
+SAVED=saved_bytes
 check_file() {  # <what> <editor pid> <file> <expected file>
     local i
     for ((i = 0; i < 10; i++)); do
-        saved_bytes "$2" "$3" >"$WL_DIR/actual"
+        "$SAVED" "$2" "$3" >"$WL_DIR/actual"
         cmp -s "$4" "$WL_DIR/actual" && break
         sleep 1
     done
@@ -130,6 +131,27 @@ sleep 0.5
 paste BitBtn3 "$other"
 printf '&#63649;' >>"$WL_DIR/expected-other"
 check_file "closing the fixed editor falls back to auto mode" "$other" "$work/other.txt" \
+    "$WL_DIR/expected-other"
+
+# The emoji form, kept in the settings file: Kazelo ends (writing its settings), starts again
+# with it on, and its pictograms arrive as UTF-8 through the Wayland clipboard (no Shift-JIS
+# offer): a standard emoji, a keycap, one beyond the BMP, one without a standard emoji.
+kill "$KAZELO_PID"
+wait "$KAZELO_PID" 2>/dev/null
+check "Kazelo writes the emoji form's key at exit" grep -q '^unicode=0' "$WL_DIR/kazelo/kazelo.ini"
+sed -i 's/^unicode=0/unicode=1/' "$WL_DIR/kazelo/kazelo.ini"
+kazelo_open || exit 1
+page 0 0
+use_editor "$other"
+paste BitBtn1 "$other"
+page 0 1
+for button in BitBtn125 BitBtn139 BitBtn108; do
+    use_editor "$other"
+    paste "$button" "$other"
+done
+printf '&#63649;\xe2\x98\x80\xef\xb8\x8f1\xef\xb8\x8f\xe2\x83\xa3\xf0\x9f\x98\x83&#63861;' \
+    >"$WL_DIR/expected-other"
+SAVED=saved_utf8 check_file "the emoji form arrives as UTF-8" "$other" "$work/other.txt" \
     "$WL_DIR/expected-other"
 
 echo "$failures failure(s)"

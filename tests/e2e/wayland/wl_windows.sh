@@ -7,6 +7,7 @@
 #   editor_open <file>       FeatherPad on its Wayland platform; sets EDITOR_PID
 #   use_editor <pid>         that editor in front for longer than a Watcher cycle
 #   saved_bytes <pid> <file> Ctrl+S, then the file as Kazelo's bytes (CP932, CR LF)
+#   saved_utf8 <pid> <file>  Ctrl+S, then the file as it is (UTF-8, LF: the emoji form)
 #   kazelo_open              Kazelo (it chooses its platform); sets KAZELO_PID, KAZELO_MAP
 #   click <name>             a real click on a control of Kazelo ("PageControlN.I": a page)
 #   paste <name> <pid>       a click that delivers into that editor, waited for
@@ -101,9 +102,27 @@ use_editor() {
     sleep 0.4
 }
 # Saves the editor of process $1 (pid) showing file $2 and prints the file as Kazelo's bytes:
-# LF -> CR LF, UTF-8 -> CP932. GNOME Text Editor ends every file it saves with a line end of
-# its own, which is not counted.
+# LF -> CR LF, UTF-8 -> CP932; or, saved_utf8, as it is.
 saved_bytes() {
+    _save_editor "$1" "$2"
+    _saved_text "$2" | sed -z 's/\n/\r\n/g' | iconv -f UTF-8 -t CP932
+}
+saved_utf8() {
+    _save_editor "$1" "$2"
+    _saved_text "$2"
+}
+# The file as the clicks made it: GNOME Text Editor ends every file it saves with a line end of
+# its own, which is not counted.
+_saved_text() {
+    if [[ ${EDITOR_KIND:-} == gnome-text-editor ]]; then
+        python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); sys.stdout.buffer.write(d[:-1] if d.endswith(b"\n") else d)' "$1"
+    else
+        cat "$1"
+    fi
+}
+# Ctrl+S to the editor of process $1; waits until file $2 is written (not in a pipeline: the
+# test pointer's coprocess is not reachable from a subshell).
+_save_editor() {
     local before
     before=$(stat -c %Y.%s "$2")
     focus "$1"
@@ -111,52 +130,4 @@ saved_bytes() {
     save_keys
     wl_wait 50 bash -c "[[ \$(stat -c %Y.%s '$2') != '$before' ]]" || true
     wl_wait 50 title_unmodified "$1" || true
-    if [[ ${EDITOR_KIND:-} == gnome-text-editor ]]; then
-        python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); sys.stdout.buffer.write(d[:-1] if d.endswith(b"\n") else d)' "$2"
-    else
-        cat "$2"
-    fi | sed -z 's/\n/\r\n/g' | iconv -f UTF-8 -t CP932
 }
-# --- Kazelo ------------------------------------------------------------------------------
-kazelo_open() {
-    local dir=$WL_DIR/kazelo
-    mkdir -p "$dir"
-    cp "$exe" "$dir/kazelo"
-    # No platform given: Kazelo chooses Qt's wayland platform for this compositor itself.
-    (cd "$dir" && KAZELO_WIDGET_MAP="$dir/widget-map" exec ./kazelo >"$dir/kazelo.log" 2>&1) &
-    KAZELO_PID=$!
-    wl_own "$KAZELO_PID"
-    KAZELO_MAP=$dir/widget-map
-    wl_wait 300 title_has "$KAZELO_PID" Kazelo ||
-        { echo "Kazelo shows no window: $(cat "$dir/kazelo.log")" >&2; return 1; }
-    wl_wait 100 test -s "$KAZELO_MAP" || { echo "no widget map" >&2; return 1; }
-    sleep 0.3
-}
-# POINT := "x y", the point to click in the named control (or page selector "PageControlN.I").
-control_point() {
-    local line left top width height
-    line=$(awk -v n="$1" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_MAP")
-    [[ -n $line ]] || { echo "no control $1 in the widget map" >&2; return 1; }
-    windows
-    read -r left top width height <<<"$line"
-    POINT="$((WIN_X[$KAZELO_PID] + left + width / 2)) $((WIN_Y[$KAZELO_PID] + top + height / 2))"
-}
-# A real click on a control of Kazelo; a delivery that it starts then runs on its own.
-click() {
-    control_point "$1" || return 1
-    wl_click $POINT
-    sleep 0.3
-}
-# A click that delivers into the editor of process $2: it is over once the editor has the focus
-# back and has had the time to take the text. Anything done to Kazelo or the editor before that
-# (a click, a key) would cut into the delivery, as it would for a person.
-paste() {
-    click "$1" || return 1
-    wl_wait 50 is_focused "$2" || echo "  (the editor did not get the focus back after $1)"
-    sleep 0.5
-}
-page() {
-    click "PageControl1.$1"
-    [[ -z ${2:-} ]] || click "PageControl$(($1 + 2)).$2"
-}
-

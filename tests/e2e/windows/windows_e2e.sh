@@ -67,12 +67,13 @@ acp=$(clipboard acp | tr -d '\r')
 [[ $acp == 932 ]] && ok "Windows programs see code page 932" || fail "code page is '$acp', not 932"
 
 # --- Notepad --------------------------------------------------------------------------------
-# notepad_start <name> <x> <y>: Notepad on C:\work\<name> (empty), placed and sized; sets
-# NOTEPAD (its X window) and NOTEPAD_FILE.
+# notepad_start <name> <x> <y> [<printf bytes>]: Notepad on C:\work\<name> (empty, or holding
+# the bytes), placed and sized; sets NOTEPAD (its X window) and NOTEPAD_FILE.
 notepad_start() {
     local name=$1
     NOTEPAD_FILE=$drive/work/$name
-    : >"$NOTEPAD_FILE"
+    # shellcheck disable=SC2059  # the bytes are a printf format by design
+    printf -- "${4:-}" >"$NOTEPAD_FILE"
     (cd "$drive/work" && exec timeout 900 wine notepad "C:\\work\\$name" >/dev/null 2>&1) &
     NOTEPAD=$(find_window "^${name//./\\.} - メモ帳\$") ||
         { echo "Notepad shows no window for $name" >&2; return 1; }
@@ -262,6 +263,42 @@ paste "$second" BitBtn3
 append '&#63649;'
 notepad_save "$second" "$second_file"
 check_bytes "clicks paste again once the clipboard is free" "$expected" "$second_file"
+
+# --- The emoji form -------------------------------------------------------------------------
+# Chosen in a pictogram's context menu; into a Notepad that opened a UTF-8 file (its byte order
+# mark says so), which it saves in UTF-8 again. Five pictograms: two standard emoji, a keycap,
+# one beyond the BMP (a surrogate pair in UTF-16), one without a standard emoji (numeric form).
+# The clipboard holds the text as CF_UNICODETEXT; Kazelo offers no Shift-JIS bytes for it.
+notepad_start emoji.txt 0 20 '\xef\xbb\xbf' || exit 1
+emoji=$NOTEPAD
+emoji_file=$NOTEPAD_FILE
+: >"$expected"
+append '\xef\xbb\xbf'
+wine_page 0 0
+activate "$emoji"
+xdotool mousemove 1000 740
+kazelo_click BitBtn1 3
+sleep 0.6
+xdotool key Down Return
+sleep 0.4
+paste "$emoji" BitBtn1
+append '\xe2\x98\x80\xef\xb8\x8f'
+paste "$emoji" BitBtn4
+append '\xe2\x9b\x84'
+wine_page 0 1
+paste "$emoji" BitBtn125
+append '1\xef\xb8\x8f\xe2\x83\xa3'
+clipboard unicode >"$actual"
+check_bytes "clipboard after the keycap: CF_UNICODETEXT holds it" \
+    <(printf '1\xef\xb8\x8f\xe2\x83\xa3') "$actual"
+paste "$emoji" BitBtn139
+append '\xf0\x9f\x98\x83'
+paste "$emoji" BitBtn108
+append '&#63861;'
+notepad_save "$emoji" "$emoji_file"
+check_bytes "emoji form: Notepad's UTF-8 file holds the emoji byte for byte" "$expected" \
+    "$emoji_file"
+wine_page 0 0
 
 # Closed right after a click: the delivery ends first, and Kazelo still ends.
 activate "$second"
