@@ -1,6 +1,6 @@
 #pragma once
-// The road of every insertion: suspend the Watcher, compose, clipboard, Ctrl+V into the
-// target, resume the Watcher (also when a step fails).
+// The road of every insertion: suspend the Watcher, compose, clipboard, the target's paste keys
+// (Ctrl+V for most programs, see paste_rules.h), resume the Watcher (also when a step fails).
 //
 // A delivery is a state machine on the GUI thread, driven by the Scheduler, never a blocking
 // sleep: the target asks Kazelo for the clipboard's text while V is held, and the GUI thread
