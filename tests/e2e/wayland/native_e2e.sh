@@ -149,8 +149,8 @@ for button in BitBtn125 BitBtn139 BitBtn108; do
     use_editor "$other"
     paste "$button" "$other"
 done
-printf '&#63649;\xe2\x98\x80\xef\xb8\x8f1\xef\xb8\x8f\xe2\x83\xa3\xf0\x9f\x98\x83&#63861;' \
-    >"$WL_DIR/expected-other"
+printf '\xe2\x98\x80\xef\xb8\x8f1\xef\xb8\x8f\xe2\x83\xa3\xf0\x9f\x98\x83&#63861;' \
+    >>"$WL_DIR/expected-other"
 SAVED=saved_utf8 check_file "the emoji form arrives as UTF-8" "$other" "$work/other.txt" \
     "$WL_DIR/expected-other"
 

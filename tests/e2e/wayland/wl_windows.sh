@@ -131,3 +131,46 @@ _save_editor() {
     wl_wait 50 bash -c "[[ \$(stat -c %Y.%s '$2') != '$before' ]]" || true
     wl_wait 50 title_unmodified "$1" || true
 }
+# --- Kazelo ------------------------------------------------------------------------------
+kazelo_open() {
+    local dir=$WL_DIR/kazelo
+    mkdir -p "$dir"
+    cp "$exe" "$dir/kazelo"
+    # No platform given: Kazelo chooses Qt's wayland platform for this compositor itself.
+    (cd "$dir" && KAZELO_WIDGET_MAP="$dir/widget-map" exec ./kazelo >"$dir/kazelo.log" 2>&1) &
+    KAZELO_PID=$!
+    wl_own "$KAZELO_PID"
+    KAZELO_MAP=$dir/widget-map
+    wl_wait 300 title_has "$KAZELO_PID" Kazelo ||
+        { echo "Kazelo shows no window: $(cat "$dir/kazelo.log")" >&2; return 1; }
+    wl_wait 100 test -s "$KAZELO_MAP" || { echo "no widget map" >&2; return 1; }
+    sleep 0.3
+}
+# POINT := "x y", the point to click in the named control (or page selector "PageControlN.I").
+control_point() {
+    local line left top width height
+    line=$(awk -v n="$1" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_MAP")
+    [[ -n $line ]] || { echo "no control $1 in the widget map" >&2; return 1; }
+    windows
+    read -r left top width height <<<"$line"
+    POINT="$((WIN_X[$KAZELO_PID] + left + width / 2)) $((WIN_Y[$KAZELO_PID] + top + height / 2))"
+}
+# A real click on a control of Kazelo; a delivery that it starts then runs on its own.
+click() {
+    control_point "$1" || return 1
+    wl_click $POINT
+    sleep 0.3
+}
+# A click that delivers into the editor of process $2: it is over once the editor has the focus
+# back and has had the time to take the text. Anything done to Kazelo or the editor before that
+# (a click, a key) would cut into the delivery, as it would for a person.
+paste() {
+    click "$1" || return 1
+    wl_wait 50 is_focused "$2" || echo "  (the editor did not get the focus back after $1)"
+    sleep 0.5
+}
+page() {
+    click "PageControl1.$1"
+    [[ -z ${2:-} ]] || click "PageControl$(($1 + 2)).$2"
+}
+
