@@ -202,8 +202,9 @@ Exec=$WL_TRUSTED_EXE
 NoDisplay=true
 X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management
 EOF
-        # KWin starts this once XWayland runs, with its DISPLAY.
-        xwayland=(--xwayland "sh -c 'echo \$DISPLAY >$WL_DIR/x-display; exec sleep 100000'")
+        # KWin starts this once XWayland runs, with its DISPLAY; its process (the sleep) is
+        # ended with the session's others, or it would outlive the test.
+        xwayland=(--xwayland "sh -c 'echo \$\$ >$WL_DIR/x-keeper; echo \$DISPLAY >$WL_DIR/x-display; exec sleep 100000'")
     fi
     "${checks[@]}" QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
         "$kwin" --virtual --no-lockscreen --no-global-shortcuts --no-kactivities \
@@ -214,6 +215,7 @@ EOF
         return 1
     if [[ ${1:-} == xwayland ]]; then
         wl_wait 200 test -s "$WL_DIR/x-display" || _wl_fail "kwin has no XWayland" || return 1
+        _WL_PIDS+=("$(cat "$WL_DIR/x-keeper")")
         export DISPLAY=$(cat "$WL_DIR/x-display")
         wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
             return 1
