@@ -69,6 +69,24 @@ class Win32WindowSource : public WindowSource {
         return std::string(Cp932Prefix(title, sizeof buffer - 1));
     }
 
+    // A handle can come back for a new window once its window is destroyed. The window asked
+    // about is remembered with the thread that made it: when the handle names no window any
+    // more, or one of another thread, the window asked about is gone (said once), and a window
+    // now under the handle is a new one whose title and class the Watcher reads afresh.
+    bool TakeDestroyed(WindowId window) override {
+        HWND handle = ToHandle(window);
+        const DWORD thread =
+            handle != nullptr && IsWindow(handle) ? GetWindowThreadProcessId(handle, nullptr) : 0;
+        if (window != asked_) {
+            asked_ = window;
+            askedThread_ = thread;
+            return false;
+        }
+        if (thread == askedThread_) return false;
+        askedThread_ = thread;
+        return true;
+    }
+
     // The window class names the program (ConsoleWindowClass, Vim, Emacs, mintty, ...).
     std::vector<std::string> WindowIdentity(WindowId window) override {
         HWND handle = ToHandle(window);
@@ -78,6 +96,10 @@ class Win32WindowSource : public WindowSource {
         if (length <= 0) return {};
         return {std::string(name, static_cast<std::size_t>(length))};
     }
+
+  private:
+    WindowId asked_ = 0;     // the window TakeDestroyed was last asked about
+    DWORD askedThread_ = 0;  // the thread of its window then; 0 when there was none
 };
 
 constexpr KeyTable<BYTE> kVirtualKeys{{VK_CONTROL, VK_SHIFT, 'V', VK_INSERT, 'Y'}};
