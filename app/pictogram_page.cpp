@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 
 #include "app/KazeloUnit1.h"
+#include "app/buttons/pictogram_catalogue.h"
 #include "app/controls.h"
 #include "app/error_box.h"
 #include "app/pictures_qt.h"
 #include "texts/emoji.h"
-#include "texts/pictogram_catalogue.h"
 
 namespace kazelo {
 namespace {

@@ -2,10 +2,10 @@
 #include <QVBoxLayout>
 
 #include "app/KazeloUnit1.h"
+#include "app/buttons/symbol_catalogue.h"
 #include "app/controls.h"
 #include "app/error_box.h"
 #include "texts/cp932.h"
-#include "texts/symbol_catalogue.h"
 
 namespace kazelo {
 namespace {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/KazeloUnit1.h"
+#include "app/buttons/tag_buttons.h"
 #include "app/controls.h"
 #include "app/error_box.h"
 #include "app/pictures_qt.h"

@@ -3,7 +3,7 @@
 #   build-windows/kazelo.exe                  the program (one file, no DLLs)
 #   build-windows/kazelo-<version>-windows.zip kazelo.exe, taghelp.htm, README.txt and
 #                                             unicode-license.txt
-#   build-windows/tests/*/kazelo_*_tests.exe  the unit tests of texts/ and settings/ (run under
+#   build-windows/tests/*/kazelo_*_tests.exe  the unit tests of texts/, buttons and settings/ (under
 #                                             Wine by the ctest tests of tests/e2e/windows)
 # The static Qt comes from the archive qt6-mingw-6.4.2-static.tar.xz (checksum verified) in
 # ../shared/windows beside the clone or in /work/shared/windows; without the archive it is

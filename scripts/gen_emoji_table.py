@@ -37,7 +37,7 @@ def code_range(text):
 
 
 def main():
-    catalogue = (ROOT / "texts/pictogram_catalogue.cpp").read_text(encoding="utf-8")
+    catalogue = (ROOT / "app/buttons/pictogram_catalogue.cpp").read_text(encoding="utf-8")
     codes = sorted(int(tag) + 63000 for tag in re.findall(r'\{"BitBtn\d+", (\d+),', catalogue))
     sources = {}
     for fields in data_lines(UCD / "EmojiSources.txt"):

@@ -1,5 +1,5 @@
 #pragma once
-// The tag snippet table, the tag buttons, and the composition of a tag click.
+// The tag snippet table and the composition of a tag click.
 #include <array>
 #include <span>
 #include <string>
@@ -31,22 +31,5 @@ const std::string& TagText(int tagNumber, int form);
 // focus on in the emoji form: UTF-8 with the keycap emoji (ComposeTagInsert says which).
 std::string ComposeTagText(int tagNumber, int form, int easyFocus, OutputForm outputForm);
 InsertText ComposeTagInsert(int tagNumber, int form, int easyFocus, OutputForm outputForm);
-
-enum class ButtonClass { BitBtn, Button };
-enum class TagHandler { OnClickTag, OnClickTag_html };
-
-struct TagButton {
-    std::string_view name;  // "BitBtn169"
-    ButtonClass cls;
-    std::string_view caption;  // UTF-8, trailing blanks included
-    std::string_view hint;     // UTF-8 tooltip
-    int tag;                   // tag number 1-99
-    TagHandler handler;
-};
-
-// The 66 buttons of the tag page (new-page button included), grouped as on screen:
-// "リスト...", "右寄せ...", "リンク...", the Panel29 row, the colour grid.
-std::span<const TagButton> TagButtons();
-const TagButton* FindTagButton(std::string_view name);  // nullptr when unknown
 
 }  // namespace kazelo

@@ -7,13 +7,14 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "app/buttons/pictogram_catalogue.h"
+#include "app/buttons/symbol_catalogue.h"
+#include "app/buttons/tag_buttons.h"
 #include "app/controls.h"
 #include "app/widget_map.h"
 #include "tests/app/window_fixture.h"
 #include "texts/cp932.h"
 #include "texts/emoji.h"
-#include "texts/pictogram_catalogue.h"
-#include "texts/symbol_catalogue.h"
 #include "texts/tag_texts.h"
 
 namespace kazelo {

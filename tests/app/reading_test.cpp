@@ -16,9 +16,10 @@
 #include <QToolTip>
 #include <set>
 
+#include "app/buttons/pictogram_catalogue.h"
+#include "app/buttons/tag_buttons.h"
 #include "tests/app/window_fixture.h"
 #include "texts/cp932.h"
-#include "texts/pictogram_catalogue.h"
 #include "texts/tag_texts.h"
 
 namespace kazelo {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "texts/pictogram_catalogue.h"
+#include "app/buttons/pictogram_catalogue.h"
 
 namespace kazelo {
 namespace {

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "app/buttons/pictogram_catalogue.h"
 #include "data/pictures.h"
-#include "texts/pictogram_catalogue.h"
 
 namespace kazelo {
 namespace {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/buttons/tag_buttons.h"
 #include "data/pictures.h"
 #include "data/pictures_data.h"
 #include "texts/cp932.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/buttons/pictogram_catalogue.h"
 #include "texts/emoji.h"
-#include "texts/pictogram_catalogue.h"
 
 namespace kazelo {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/buttons/pictogram_catalogue.h"
 #include "data/pictures.h"
-#include "texts/pictogram_catalogue.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "texts/symbol_catalogue.h"
+#include "app/buttons/symbol_catalogue.h"
 
 int main(int argc, char** argv) {
     const int subPage = argc > 1 ? std::atoi(argv[1]) : 0;

@@ -7,8 +7,8 @@
 namespace kazelo {
 
 struct SymbolEntry {
-    int number;      // N of "SpeedButtonN", 1-342
-    int subPage;     // 0: "Ⅰ" (MTab2Sub1), 1: "Ⅱ", 2: "Ⅲ"
+    int number;   // N of "SpeedButtonN", 1-342
+    int subPage;  // 0: "Ⅰ" (MTab2Sub1), 1: "Ⅱ", 2: "Ⅲ"
     int left;
     int top;
     std::uint16_t code;  // Shift-JIS code, lead byte in the high byte

@@ -1,7 +1,7 @@
 // The symbol buttons of the three symbol sub-pages, written as the screen grid: one line per row
 // of eight 20-pixel cells (Left 0 to 140), each cell a Shift-JIS code or 0 for an empty cell.
 // Buttons are numbered SpeedButton1, 2, ... in this on-screen order across the sub-pages.
-#include "texts/symbol_catalogue.h"
+#include "app/buttons/symbol_catalogue.h"
 
 #include <array>
 #include <vector>

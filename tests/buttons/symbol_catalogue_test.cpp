@@ -1,4 +1,4 @@
-#include "texts/symbol_catalogue.h"
+#include "app/buttons/symbol_catalogue.h"
 
 #include <gtest/gtest.h>
 

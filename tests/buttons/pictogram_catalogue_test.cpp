@@ -1,4 +1,4 @@
-#include "texts/pictogram_catalogue.h"
+#include "app/buttons/pictogram_catalogue.h"
 
 #include <gtest/gtest.h>
 

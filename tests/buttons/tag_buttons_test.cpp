@@ -1,3 +1,5 @@
+#include "app/buttons/tag_buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <set>

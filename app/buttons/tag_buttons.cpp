@@ -1,8 +1,8 @@
 // The buttons of the tag page with their tag numbers, grouped as on screen. Captions keep their
 // trailing blanks: they pad the caption beside the button's picture.
-#include <algorithm>
+#include "app/buttons/tag_buttons.h"
 
-#include "texts/tag_texts.h"
+#include <algorithm>
 
 namespace kazelo {
 namespace {

@@ -19,8 +19,8 @@ struct PictogramEntry {
     int page;                 // 0 or 1
     int left;
     int top;
-    int pictureSize;  // 12 or 14 (square)
-    std::string_view group;   // panel name of the group label, "Panel4"
+    int pictureSize;         // 12 or 14 (square)
+    std::string_view group;  // panel name of the group label, "Panel4"
 
     int code() const { return tag + 63000; }
 };

@@ -1,6 +1,6 @@
 // The pictogram buttons of the two pictogram pages, one line per button, in on-screen order
 // (page, then Top, then Left). Code = Tag + 63000; the places do not follow code order.
-#include "texts/pictogram_catalogue.h"
+#include "app/buttons/pictogram_catalogue.h"
 
 #include <algorithm>
 #include <array>
