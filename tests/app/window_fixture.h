@@ -44,7 +44,6 @@ class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        FixedTarget.store(0);
         previousHook_ =
             SetErrorBoxHook([this](QWidget*, const QString& message) { errors_.append(message); });
     }

@@ -63,20 +63,18 @@ class WatcherTest : public ::testing::Test {
         ids_[kLong] = desktop_.AddWindow(kLongTitle);
         ids_[kNewOwn] = desktop_.AddWindow(kOwnTitle);
         // As at start-up: our own window is the target, auto mode.
-        TargetWindow.store(Id(kOwn));
-        FixedTarget.store(0);
+        target_.TargetWindow.store(Id(kOwn));
         view_ = std::make_unique<RecordingView>(Id(kOwn));
     }
 
     void TearDown() override {
         pacer_.Free();
         watcher_.reset();
-        FixedTarget.store(0);
     }
 
     void StartPaced() {
-        watcher_ =
-            std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, pacer_.Sleeper());
+        watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_,
+                                                     pacer_.Sleeper());
         pacer_.WaitForSleep();
     }
 
@@ -130,6 +128,7 @@ class WatcherTest : public ::testing::Test {
     std::map<W, WindowId> ids_;
     std::unique_ptr<RecordingView> view_;
     Pacer pacer_;
+    PasteTarget target_;
     std::unique_ptr<THdlkansiThread> watcher_;
 };
 
@@ -291,18 +290,18 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
         view_->SetOwnWindow(Id(kOwn));
         // The thread is asleep at the start of an auto cycle; see the test's last cycle.
         desktop_.SetForeground(Id(c.before == kOwn ? kUntitled : c.before));  // clears to kOwn
-        pacer_.RunCycle([&] { FixedTarget.store(c.mode); });
-        ASSERT_EQ(TargetWindow.load(), Id(c.before));
+        pacer_.RunCycle([&] { target_.FixedTarget.store(c.mode); });
+        ASSERT_EQ(target_.TargetWindow.load(), Id(c.before));
         view_->Clear();
         desktop_.ClearLog();
 
         PlayEvent(c);
-        const std::vector<int> slept = pacer_.RunCycle([] { FixedTarget.store(0); });
+        const std::vector<int> slept = pacer_.RunCycle([this] { target_.FixedTarget.store(0); });
 
         const std::vector<int> cycle =
             c.mode == 1 ? std::vector<int>{100, 50} : std::vector<int>{50, 50, 50};
         EXPECT_EQ(slept, cycle);
-        EXPECT_EQ(TargetWindow.load(), Id(c.target));
+        EXPECT_EQ(target_.TargetWindow.load(), Id(c.target));
         EXPECT_EQ(view_->StatusTexts(), c.status);
         EXPECT_EQ(view_->FallBacks(), c.fallBack ? 1 : 0);
         std::vector<std::string> reads;
@@ -316,15 +315,15 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
 // The event path: the same decisions, made when the desktop reports a change, with no sleep.
 TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
     desktop_.SetWatching(true);
-    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_);
+    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_);
     for (const auto& c : StateTableCases()) {
         SCOPED_TRACE(c.name);
         ids_[kEditor] = desktop_.AddWindow(kEditorTitle);
         view_->SetOwnWindow(Id(kOwn));
         desktop_.SetForeground(Id(c.before == kOwn ? kUntitled : c.before));
         ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
-        FixedTarget.store(c.mode);
-        ASSERT_EQ(TargetWindow.load(), Id(c.before));
+        target_.FixedTarget.store(c.mode);
+        ASSERT_EQ(target_.TargetWindow.load(), Id(c.before));
         view_->Clear();
 
         PlayEvent(c);
@@ -338,9 +337,9 @@ TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
             ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
             EXPECT_EQ(view_->FallBacks(), 0);
         }
-        EXPECT_EQ(TargetWindow.load(), Id(c.target));
+        EXPECT_EQ(target_.TargetWindow.load(), Id(c.target));
         EXPECT_EQ(view_->StatusTexts(), c.status);
-        FixedTarget.store(0);
+        target_.FixedTarget.store(0);
         AfterEvent(c);
     }
 }
@@ -354,31 +353,31 @@ TEST_F(WatcherTest, ABriefAbsenceOfTheForegroundKeepsTheTarget) {
     view_->Clear();
     desktop_.SetForeground(0);
     pacer_.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
     desktop_.SetForeground(Id(kEditor));
     pacer_.RunCycle();
     desktop_.SetForeground(0);
     pacer_.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
     EXPECT_TRUE(view_->StatusTexts().empty());
     pacer_.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
     EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{""});
     pacer_.Free();
     watcher_.reset();
 
     view_->Clear();
     desktop_.SetWatching(true);
-    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_);
+    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_);
     desktop_.SetForeground(Id(kEditor));
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
     desktop_.SetForeground(0);
     desktop_.SetForeground(Id(kEditor));
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
-    EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
     desktop_.SetForeground(0);
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());  // after the second look, a cycle later
-    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
     EXPECT_EQ(view_->StatusTexts(), (std::vector<std::string>{kEditorTitle, ""}));
 }
 
@@ -388,11 +387,11 @@ TEST_F(WatcherTest, FixedTargetLossWaitsForTheGuiWithoutHarm) {
     StartPaced();
     desktop_.SetForeground(Id(kEditor));
     std::string caption = "固定";
-    pacer_.RunCycle([] { FixedTarget.store(1); });
-    ASSERT_EQ(TargetWindow.load(), Id(kEditor));
+    pacer_.RunCycle([this] { target_.FixedTarget.store(1); });
+    ASSERT_EQ(target_.TargetWindow.load(), Id(kEditor));
     desktop_.CloseWindow(Id(kEditor));
     pacer_.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
     EXPECT_EQ(view_->StatusTexts(), (std::vector<std::string>{kEditorTitle, ""}));
     EXPECT_EQ(view_->FallBacks(), 1);
 
@@ -400,16 +399,16 @@ TEST_F(WatcherTest, FixedTargetLossWaitsForTheGuiWithoutHarm) {
     desktop_.ClearLog();
     desktop_.SetForeground(Id(kOther));
     // This cycle runs before the GUI has carried out the fallback; the GUI does so meanwhile.
-    pacer_.RunCycle([&] { FallBackToAuto([&](const char* text) { caption = text; }); });
+    pacer_.RunCycle([&] { FallBackToAuto(target_, [&](const char* text) { caption = text; }); });
     EXPECT_EQ(Reads(), std::vector<std::string>{TitleRead(kOwn)});
-    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
     EXPECT_TRUE(view_->StatusTexts().empty());
     EXPECT_EQ(view_->FallBacks(), 0);
     EXPECT_EQ(caption, "自動");
-    EXPECT_EQ(FixedTarget.load(), 0);
+    EXPECT_EQ(target_.FixedTarget.load(), 0);
 
     pacer_.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), Id(kOther));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOther));
     EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{kOtherTitle});
 }
 
@@ -433,13 +432,13 @@ TEST_F(WatcherTest, NothingChangesWhileSuspended) {
         const std::size_t asked = pacer_.SleepsAsked();
         pacer_.Grant();
         EXPECT_TRUE(pacer_.StaysAt(asked, 200ms));
-        EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+        EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
         EXPECT_TRUE(view_->StatusTexts().empty());
 
         watcher_->Resume();
         EXPECT_TRUE(watcher_->Suspended());
         EXPECT_TRUE(pacer_.StaysAt(asked, 100ms));
-        EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+        EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
 
         watcher_->Resume();
         EXPECT_FALSE(watcher_->Suspended());
@@ -449,7 +448,7 @@ TEST_F(WatcherTest, NothingChangesWhileSuspended) {
             pacer_.Grant();
         }
         pacer_.WaitForSleep();
-        EXPECT_EQ(TargetWindow.load(), Id(kOther));
+        EXPECT_EQ(target_.TargetWindow.load(), Id(kOther));
         EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{kOtherTitle});
     }
 }
@@ -482,12 +481,12 @@ TEST_F(WatcherTest, TerminationEndsTheThreadInEveryState) {
         // Pending handover: fixed mode on an untitled window, and the fallback that this
         // causes in every cycle is never carried out.
         const W start = state == kHandoverPending ? kUntitled : kOwn;
-        TargetWindow.store(Id(start));
+        target_.TargetWindow.store(Id(start));
         view_->SetOwnWindow(Id(start));
-        FixedTarget.store(state == kHandoverPending ? 1 : 0);
+        target_.FixedTarget.store(state == kHandoverPending ? 1 : 0);
         view_->Clear();
         desktop_.SetForeground(Id(kOther));
-        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_, target_);
         if (state == kHandoverPending) {
             ASSERT_TRUE(Eventually([&] { return view_->FallBacks() > 0; }));
         }
@@ -502,16 +501,16 @@ TEST_F(WatcherTest, TerminationEndsTheThreadInEveryState) {
         watcher.WaitFor();
         // The destructor may run after WaitFor, and also without it (other states).
     }
-    FixedTarget.store(0);
+    target_.FixedTarget.store(0);
     view_->SetOwnWindow(Id(kOwn));
     for (bool suspended : {false, true}) {
-        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_, target_);
         if (suspended) watcher.Suspend();
     }  // destructor only
     // Waiting for the desktop's next change, running or paused.
     desktop_.SetWatching(true);
     for (bool suspended : {false, true}) {
-        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_, target_);
         ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
         if (suspended) watcher.Suspend();
         watcher.Terminate();
@@ -532,7 +531,7 @@ TEST_F(WatcherTest, TerminationWhileSuspendedDropsTheCycle) {
     pacer_.Grant();
     watcher_->Terminate();
     watcher_->WaitFor();
-    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
     EXPECT_TRUE(view_->StatusTexts().empty());
 }
 
