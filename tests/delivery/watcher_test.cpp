@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,6 +40,43 @@ enum Event {
     kRetitleEditor,
     kRecreateOwn,
     kReplaceEditor  // the editor closes and a new window gets its id
+};
+
+// Polls `done` for up to five seconds.
+template <class F>
+bool Eventually(F&& done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// The state letter of the Watcher's thread as the kernel reports it ('S' while it is blocked,
+// 'R' while it runs); 0 when no thread of this process is named "Watcher".
+char WatcherThreadState() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "Watcher") continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "tid (name) S ...": the state follows the name's closing parenthesis.
+        const std::size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size()) return line[close + 2];
+    }
+    return 0;
+}
+
+// A Watcher whose sleeps the test grants; whatever the test left undone, its sleeps are let go
+// before the Watcher is ended.
+struct PacedWatcher {
+    PacedWatcher(FakeDesktop& desktop, WatcherView& view, PasteTarget& target)
+        : watcher(desktop.NewWindowSource(), view, target, pacer.Sleeper()) {}
+    ~PacedWatcher() { pacer.Free(); }
+    Pacer pacer;
+    THdlkansiThread watcher;
 };
 
 struct CycleCase {
@@ -330,9 +370,8 @@ TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
         if (c.fallBack) {
             // The Watcher looks again until the GUI has carried out the fallback: check the
             // handover itself, then play the GUI's part.
-            for (int i = 0; i < 500 && view_->FallBacks() == 0; ++i)
-                std::this_thread::sleep_for(10ms);
-            EXPECT_GE(view_->FallBacks(), 1);
+            EXPECT_TRUE(Eventually([&] { return view_->FallBacks() > 0; }))
+                << "no fallback handed to the window within 5 s";
         } else {
             ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
             EXPECT_EQ(view_->FallBacks(), 0);
@@ -462,44 +501,56 @@ TEST_F(WatcherTest, SurplusResumeDoesNotCancelTheNextSuspend) {
     EXPECT_FALSE(watcher_->Suspended());
 }
 
-// Polls `done` for up to five seconds.
-template <class F>
-bool Eventually(F&& done) {
-    for (int i = 0; i < 500; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
-
 // Termination must end the thread from every state it can be in; a hang fails by the test's
-// time-out. Real sleeps here, as in the program.
+// time-out. Each state is reached, and seen to be reached, before the thread is terminated.
 TEST_F(WatcherTest, TerminationEndsTheThreadInEveryState) {
-    enum State { kRunning, kSuspended, kSuspendedTwice, kHandoverPending };
-    for (State state : {kRunning, kSuspended, kSuspendedTwice, kHandoverPending}) {
-        SCOPED_TRACE(state);
-        // Pending handover: fixed mode on an untitled window, and the fallback that this
-        // causes in every cycle is never carried out.
-        const W start = state == kHandoverPending ? kUntitled : kOwn;
-        target_.TargetWindow.store(Id(start));
-        view_->SetOwnWindow(Id(start));
-        target_.FixedTarget.store(state == kHandoverPending ? 1 : 0);
-        view_->Clear();
-        desktop_.SetForeground(Id(kOther));
+    desktop_.SetForeground(Id(kOther));
+    {
+        // Running, with the program's own sleeps, which Terminate cuts short: it has looked at
+        // the desktop, made Other the target and goes on looking.
         THdlkansiThread watcher(desktop_.NewWindowSource(), *view_, target_);
-        if (state == kHandoverPending) {
-            ASSERT_TRUE(Eventually([&] { return view_->FallBacks() > 0; }));
-        }
-        if (state == kSuspended || state == kSuspendedTwice) {
-            std::this_thread::sleep_for(70ms);  // somewhere inside a cycle
-            watcher.Suspend();
-            if (state == kSuspendedTwice) watcher.Suspend();
-            std::this_thread::sleep_for(200ms);  // the thread reaches its pause
-        }
-        if (state == kRunning) std::this_thread::sleep_for(120ms);
+        const auto looks = [&] {
+            const std::vector<std::string> reads = Reads();
+            return std::count(reads.begin(), reads.end(), "foreground");
+        };
+        ASSERT_TRUE(Eventually([&] { return looks() >= 2; })) << "the Watcher does not run";
+        EXPECT_EQ(target_.TargetWindow.load(), Id(kOther));
         watcher.Terminate();
         watcher.WaitFor();
-        // The destructor may run after WaitFor, and also without it (other states).
+    }
+    for (int pauses : {1, 2}) {
+        SCOPED_TRACE(pauses);
+        // Paused (once, or twice over): out of its sleep, the thread is blocked by the pause
+        // and asks for no further sleep. Terminate must end it from there: the pacer grants
+        // no other sleep.
+        PacedWatcher paced(desktop_, *view_, target_);
+        ASSERT_GE(paced.pacer.WaitForSleep(), 0);
+        for (int i = 0; i < pauses; ++i) paced.watcher.Suspend();
+        paced.pacer.Grant();
+        ASSERT_TRUE(paced.pacer.WaitForReturns(1)) << "the granted sleep did not return";
+        ASSERT_TRUE(Eventually([] { return WatcherThreadState() == 'S'; }))
+            << "the Watcher is not held by its pause (state " << WatcherThreadState() << ")";
+        EXPECT_EQ(paced.pacer.SleepsAsked(), 1u);
+        EXPECT_TRUE(paced.watcher.Suspended());
+        paced.watcher.Terminate();
+        paced.watcher.WaitFor();
+    }
+    {
+        // Fallback pending: fixed mode on a window without title hands the fallback to the
+        // window, which never carries it out; the thread goes on in fixed mode and is ended
+        // in the first sleep of its next cycle, which must be its last.
+        target_.TargetWindow.store(Id(kUntitled));
+        target_.FixedTarget.store(1);
+        view_->SetOwnWindow(Id(kUntitled));
+        view_->Clear();
+        PacedWatcher paced(desktop_, *view_, target_);
+        paced.pacer.RunCycle();
+        ASSERT_EQ(view_->FallBacks(), 1);
+        ASSERT_EQ(target_.FixedTarget.load(), 1);
+        ASSERT_EQ(paced.pacer.WaitForSleep(), 100) << "not in the sleep of a fixed cycle";
+        paced.watcher.Terminate();
+        paced.pacer.Grant();
+        paced.watcher.WaitFor();
     }
     target_.FixedTarget.store(0);
     view_->SetOwnWindow(Id(kOwn));
