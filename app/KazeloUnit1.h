@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/error_box.h"
 #include "delivery/paste_frame.h"
 #include "delivery/paste_target.h"
 #include "delivery/platform.h"
@@ -40,7 +41,11 @@ struct ButtonSetup {
     QString accessibleName{};
 };
 
-class TForm1 : public QWidget, public WatcherView, public SettingsSink, public PasteReport {
+class TForm1 : public QWidget,
+               public WatcherView,
+               public SettingsSink,
+               public PasteReport,
+               public ErrorBoxOwner {
     Q_OBJECT
   public:
     // Builds every control in its design state. FormCreat runs separately (Create), as the

@@ -122,6 +122,7 @@ TEST_F(WindowTest, ControlsStandAtTheirPlacesWithTheirTexts) {
 
 TEST_F(WindowTest, DesignStateBeforeFormCreat) {
     form_ = std::make_unique<TForm1>(desktop_, SettingsPath().toStdString());
+    RecordErrors(*form_);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(form_->PageControls[i]->currentIndex(), 0);
     EXPECT_TRUE(form_->RButtonMtab1a->isChecked());
     EXPECT_FALSE(form_->RButtonMtab1b->isChecked());

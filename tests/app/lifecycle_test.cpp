@@ -267,7 +267,7 @@ TEST_F(WindowTest, CloseWithTheErrorBoxOpenEndsAtOnce) {
     desktop_.SetClipboardBusy(true);
     bool closed = false;
     qint64 waited = -1;
-    SetErrorBoxHook([&](QWidget*, const QString& message) {
+    form.SetErrorBoxHook([&](QWidget*, const QString& message) {
         errors_.append(message);
         if (closed) return;
         Child<QAbstractButton>("BitBtn2")->click();
