@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/error_box.h"
 #include "delivery/paste_frame.h"
+#include "delivery/paste_target.h"
 #include "delivery/platform.h"
 #include "delivery/watcher.h"
 #include "settings/kazelo_settings.h"
@@ -39,7 +41,11 @@ struct ButtonSetup {
     QString accessibleName{};
 };
 
-class TForm1 : public QWidget, public WatcherView, public SettingsSink, public PasteReport {
+class TForm1 : public QWidget,
+               public WatcherView,
+               public SettingsSink,
+               public PasteReport,
+               public ErrorBoxOwner {
     Q_OBJECT
   public:
     // Builds every control in its design state. FormCreat runs separately (Create), as the
@@ -112,6 +118,8 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     SavedSettings CurrentSettings() const;
     int OuterHeight() const;
     THdlkansiThread* Watcher() const { return watcher_.get(); }
+    // The target of the next click and the mode that picks it.
+    const PasteTarget& Target() const { return target_; }
     QString StatusText() const;
 
     // Outer size limits; the frame of the designed window is 8 x 27 (205 x 460 outer for
@@ -189,6 +197,7 @@ class TForm1 : public QWidget, public WatcherView, public SettingsSink, public P
     DeliveryBackend& backend_;
     std::string settingsPath_;
     PasteRules pasteRules_;  // set before the Watcher starts, only read afterwards
+    PasteTarget target_;     // shared with the Watcher and the paste frame, which go first
     std::unique_ptr<THdlkansiThread> watcher_;
     std::unique_ptr<PasteFrame> frame_;  // after watcher_: it holds pauses of the Watcher
     std::atomic<WindowId> ownWindow_{0};

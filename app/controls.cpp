@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -159,13 +158,25 @@ class RowDelegate : public QStyledItemDelegate {
     int height_;
 };
 
+// The one `T` that every control shares: a child of the application object, which keeps it
+// (and deletes it at its end), found there by `name`; `make` makes it the first time.
+template <class T, class Make>
+T* Shared(const QString& name, Make&& make) {
+    QObject* app = QCoreApplication::instance();
+    if (QObject* found = app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return static_cast<T*>(found);
+    T* made = make();
+    made->setObjectName(name);
+    made->setParent(app);
+    return made;
+}
+
 }  // namespace
 
 void SetHint(QWidget* widget, const QString& hint) {
-    static QPointer<PlainToolTip> filter;
-    if (!filter) filter = new PlainToolTip(QCoreApplication::instance());
     widget->setToolTip(hint);
-    widget->installEventFilter(filter);
+    widget->installEventFilter(Shared<PlainToolTip>(QStringLiteral("KazeloPlainToolTip"),
+                                                    [] { return new PlainToolTip; }));
 }
 
 void BuildOnFirstShow(QWidget* page, std::function<void()> build) {
@@ -173,12 +184,9 @@ void BuildOnFirstShow(QWidget* page, std::function<void()> build) {
 }
 
 ListBox::ListBox(int rowHeight, QWidget* parent) : QComboBox(parent), rowHeight_(rowHeight) {
-    static QPointer<NarrowArrowStyle> narrow;
-    if (!narrow) {
-        narrow = new NarrowArrowStyle(QStyleFactory::create(QApplication::style()->name()));
-        narrow->setParent(QCoreApplication::instance());
-    }
-    setStyle(narrow);
+    setStyle(Shared<NarrowArrowStyle>(QStringLiteral("KazeloNarrowArrowStyle"), [] {
+        return new NarrowArrowStyle(QStyleFactory::create(QApplication::style()->name()));
+    }));
 }
 
 // The popup (and the row delegate with it) is made at the first drop-down, not at start.

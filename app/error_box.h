@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -11,9 +12,25 @@ namespace kazelo {
 
 using ErrorBoxHook = std::function<void(QWidget* parent, const QString& message)>;
 
-// Replaces how the box is shown (tests record the message instead of blocking); an empty hook
-// restores the real box. Returns the previous hook.
-ErrorBoxHook SetErrorBoxHook(ErrorBoxHook hook);
+// A window whose error boxes can be shown another way: while its hook is set, the boxes of the
+// window and of its children go to the hook (tests record the message instead of blocking).
+class ErrorBoxOwner {
+  public:
+    // An empty hook restores the real box. Returns the previous hook.
+    ErrorBoxHook SetErrorBoxHook(ErrorBoxHook hook) {
+        std::swap(hook, hook_);
+        return hook;
+    }
+    const ErrorBoxHook& CurrentErrorBoxHook() const { return hook_; }
+
+  protected:
+    ~ErrorBoxOwner() = default;
+
+  private:
+    ErrorBoxHook hook_;
+};
+
+// The box, or the hook of the window of `parent` when that window has one set.
 void ShowErrorBox(QWidget* parent, const QString& message);
 
 // Runs `step`; an exception escaping it ends it and is shown in the error box.

@@ -110,7 +110,8 @@ void TForm1::ColourPreviews() {
 }
 
 void TForm1::ApChengeBtnClick(QObject*) {
-    SwitchMode([this](const char* caption) { ApChengeBtn->setText(QString::fromUtf8(caption)); });
+    SwitchMode(target_,
+               [this](const char* caption) { ApChengeBtn->setText(QString::fromUtf8(caption)); });
 }
 
 void TForm1::OnClickTagHelp(QObject*) {

@@ -59,12 +59,12 @@ void TForm1::LoadPasteRules() {
 }
 
 void TForm1::FormCreat() {
-    TargetWindow.store(static_cast<WindowId>(winId()));  // creates the native window
+    target_.TargetWindow.store(static_cast<WindowId>(winId()));  // creates the native window
     RememberOwnWindow();
     LoadPasteRules();
-    watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
+    watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this, target_);
     frame_ = std::make_unique<PasteFrame>(
-        *watcher_, backend_, [this] { return OwnWindow(); }, *this);
+        *watcher_, target_, backend_, [this] { return OwnWindow(); }, *this);
     // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
     QCoreApplication::instance()->installEventFilter(this);
     TagTexts();  // built here, at start-up, not at the first tag click
@@ -160,8 +160,9 @@ void TForm1::PostFallBackToAuto() {
         this,
         [this] {
             if (destroying_.load()) return;
-            FallBackToAuto(
-                [this](const char* caption) { ApChengeBtn->setText(QString::fromUtf8(caption)); });
+            FallBackToAuto(target_, [this](const char* caption) {
+                ApChengeBtn->setText(QString::fromUtf8(caption));
+            });
         },
         Qt::QueuedConnection);
 }

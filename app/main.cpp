@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "app/KazeloUnit1.h"
 #include "app/advice_box.h"
@@ -35,8 +36,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazelo"));
 
-    std::unique_ptr<kazelo::DeliveryBackend> backend =
-        kazelo::BackendForPlatform(QGuiApplication::platformName());
+    kazelo::PlatformBackend chosen = kazelo::BackendForPlatform(QGuiApplication::platformName());
+    std::unique_ptr<kazelo::DeliveryBackend> backend = std::move(chosen.backend);
     if (!backend) {
         std::fprintf(
             stderr,
@@ -64,8 +65,7 @@ int main(int argc, char** argv) {
         if (!form.Ending()) {
             form.show();
             kazelo::WriteWidgetMapWhenShown(&form);
-            if (!kazelo::PlatformAdvice().empty())
-                kazelo::ShowAdvice(&form, kazelo::PlatformAdvice());
+            if (!chosen.advice.empty()) kazelo::ShowAdvice(&form, chosen.advice);
             app.exec();
         }
         form.Destroy();

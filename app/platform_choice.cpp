@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -19,11 +20,6 @@
 #endif
 
 namespace kazelo {
-
-namespace {
-// What the user must do to reach every window, found while choosing the backend.
-std::string advice;
-}  // namespace
 
 #ifndef _WIN32
 namespace {
@@ -60,27 +56,24 @@ void ChoosePlatform() {
 #endif
 }
 
-std::unique_ptr<DeliveryBackend> BackendForPlatform(const QString& platform) {
+PlatformBackend BackendForPlatform(const QString& platform) {
 #ifdef _WIN32
-    if (platform == QLatin1String("windows")) return MakeWin32Backend();
+    if (platform == QLatin1String("windows")) return {MakeWin32Backend(), {}};
 #else
     if (platform == QLatin1String("xcb")) {
-        if (!Set("WAYLAND_DISPLAY")) return MakeX11Backend();
+        if (!Set("WAYLAND_DISPLAY")) return {MakeX11Backend(), {}};
         // GNOME Shell without Kazelo's extension: the status line and the box say what to do.
-        advice = GnomeAdvice();
-        return MakeXWaylandBackend(advice.empty() ? std::string() : kOutsideX11GnomeTitle);
+        std::string advice = GnomeAdvice();
+        auto backend = MakeXWaylandBackend(advice.empty() ? std::string() : kOutsideX11GnomeTitle);
+        return {std::move(backend), std::move(advice)};
     }
     if (platform == QLatin1String("wayland")) {
-        if (auto backend = MakeWaylandBackend()) return backend;
-        return MakeGnomeBackend();
+        if (auto backend = MakeWaylandBackend()) return {std::move(backend), {}};
+        return {MakeGnomeBackend(), {}};
     }
 #endif
-    if (platform == QLatin1String("offscreen")) return MakeNullBackend();
-    return nullptr;
-}
-
-const std::string& PlatformAdvice() {
-    return advice;
+    if (platform == QLatin1String("offscreen")) return {MakeNullBackend(), {}};
+    return {};
 }
 
 }  // namespace kazelo

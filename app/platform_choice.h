@@ -19,15 +19,18 @@ bool HasDesktop();
 // (QT_QPA_PLATFORM) is kept.
 void ChoosePlatform();
 
-// The backend for Qt's platform once the QApplication exists; nullptr when there is none.
+// The backend for Qt's platform, and what the user must do once so that Kazelo reaches the
+// windows it cannot reach with it (UTF-8, for one box at the start; empty when nothing).
+struct PlatformBackend {
+    std::unique_ptr<DeliveryBackend> backend;
+    std::string advice;
+};
+
+// The backend for Qt's platform once the QApplication exists; none when there is none.
 // On "xcb" inside a Wayland session Kazelo reaches only the X11 windows: the status line says
 // so while another window is in front.
 // On GNOME without Kazelo's shell extension, Kazelo runs on "xcb" and the status line names
-// the extension while a Wayland window is in front.
-std::unique_ptr<DeliveryBackend> BackendForPlatform(const QString& platform);
-
-// After BackendForPlatform: what the user must do once so that Kazelo reaches the windows it
-// cannot reach now (UTF-8, for one box at the start); empty when nothing.
-const std::string& PlatformAdvice();
+// the extension while a Wayland window is in front; the advice says how to enable it.
+PlatformBackend BackendForPlatform(const QString& platform);
 
 }  // namespace kazelo

@@ -70,6 +70,8 @@ class MapWriter : public QObject {
         timer_.start();
     }
 
+    const QTimer* Looks() const { return &timer_; }
+
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (object == status_) {
@@ -94,10 +96,10 @@ class MapWriter : public QObject {
 
 }  // namespace
 
-void WriteWidgetMapWhenShown(QWidget* window) {
+const QTimer* WriteWidgetMapWhenShown(QWidget* window) {
     const QString path = qEnvironmentVariable("KAZELO_WIDGET_MAP");
-    if (path.isEmpty()) return;
-    new MapWriter(window, path);
+    if (path.isEmpty()) return nullptr;
+    return (new MapWriter(window, path))->Looks();
 }
 
 }  // namespace kazelo

@@ -5,10 +5,13 @@
 // built when first shown): "name left top width height" relative to the window's client area,
 // and for every page selector "PageControlN.I ..."; and the status line's text (rewritten when
 // the status line is painted anew) as "#text StatusBar1Panel <UTF-8 in hex>".
+class QTimer;
 class QWidget;
 
 namespace kazelo {
 
-void WriteWidgetMapWhenShown(QWidget* window);
+// Returns the timer of the writer's looks at the window (nullptr when no map is asked for): it
+// runs while a look is due, and stops once a look finds the map unchanged.
+const QTimer* WriteWidgetMapWhenShown(QWidget* window);
 
 }  // namespace kazelo

@@ -43,9 +43,11 @@ struct PasteFrame::Run {
     std::string note;                             // for the status line once it is delivered
 };
 
-PasteFrame::PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
-                       std::function<WindowId()> ownWindow, PasteReport& report, PasteTiming timing)
+PasteFrame::PasteFrame(THdlkansiThread& watcher, const PasteTarget& target,
+                       DeliveryBackend& backend, std::function<WindowId()> ownWindow,
+                       PasteReport& report, PasteTiming timing)
     : watcher_(watcher),
+      target_(target),
       clipboard_(backend.Clipboard()),
       input_(backend.Input()),
       timers_(backend.Timers()),
@@ -157,7 +159,7 @@ PasteFrame::Next PasteFrame::Start() {
         return Finish(error.what(), {});
     }
     // Keys that the window system would drop are not sent; the text stays for the user's paste.
-    const WindowId target = TargetWindow.load();
+    const WindowId target = target_.TargetWindow.load();
     if (target != ownWindow_() && !input_.KeysReach(target)) return Finish({}, kElevatedTargetNote);
     Activate();
     Enter(PastePhase::WaitingForFocus, "text on the clipboard, target asked to the front");
@@ -167,7 +169,7 @@ PasteFrame::Next PasteFrame::Start() {
 void PasteFrame::Activate() {
     if (!run_->activated) {
         // One read: the Watcher is paused, so this is the target for the whole delivery.
-        run_->target = TargetWindow.load();
+        run_->target = target_.TargetWindow.load();
         run_->chord = watcher_.TargetChord();
         run_->own = ownWindow_();
     }

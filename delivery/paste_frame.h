@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "delivery/debug_trace.h"
+#include "delivery/paste_target.h"
 #include "delivery/platform.h"
 #include "delivery/watcher.h"
 #include "texts/insert_text.h"
@@ -63,7 +64,8 @@ const char* PhaseName(PastePhase phase);
 
 class PasteFrame {
   public:
-    PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
+    // `target` is the one the Watcher keeps; both must outlive the frame.
+    PasteFrame(THdlkansiThread& watcher, const PasteTarget& target, DeliveryBackend& backend,
                std::function<WindowId()> ownWindow, PasteReport& report, PasteTiming timing = {});
     ~PasteFrame();
     PasteFrame(const PasteFrame&) = delete;
@@ -118,6 +120,7 @@ class PasteFrame {
     Next Finish(std::string error, std::string note);
 
     THdlkansiThread& watcher_;
+    const PasteTarget& target_;
     ClipboardWriter& clipboard_;
     InputTarget& input_;
     Scheduler& timers_;

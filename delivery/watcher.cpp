@@ -13,9 +13,6 @@
 
 namespace kazelo {
 
-std::atomic<WindowId> TargetWindow{0};
-std::atomic<int> FixedTarget{0};
-
 // The pause is a counter guarded by `mutex`. The thread looks at it after every sleep and, before
 // it changes anything (TargetWindow, a handover to the view), holds `mutex` for the change, so a
 // Suspend that has returned is never followed by a change. Suspend itself only bumps the counter:
@@ -24,6 +21,7 @@ std::atomic<int> FixedTarget{0};
 struct THdlkansiThread::Impl {
     std::unique_ptr<WindowSource> source;
     WatcherView& view;
+    PasteTarget& target;
     Sleeper sleep;
 
     mutable std::mutex mutex;
@@ -37,8 +35,8 @@ struct THdlkansiThread::Impl {
     std::string lastStatus;
     std::thread thread;
 
-    Impl(std::unique_ptr<WindowSource> s, WatcherView& v, Sleeper sl)
-        : source(std::move(s)), view(v), sleep(std::move(sl)) {}
+    Impl(std::unique_ptr<WindowSource> s, WatcherView& v, PasteTarget& t, Sleeper sl)
+        : source(std::move(s)), view(v), target(t), sleep(std::move(sl)) {}
 
     // A sleep that a termination request cuts short, so that closing never waits for a cycle.
     void Sleep(int ms) {
@@ -80,7 +78,7 @@ struct THdlkansiThread::Impl {
     }
 
     void SetTarget(WindowId window, PasteChord chord = PasteChord::CtrlV) {
-        TargetWindow.store(window);
+        target.TargetWindow.store(window);
         targetChord = chord;
         targetGone = false;
     }
@@ -88,7 +86,8 @@ struct THdlkansiThread::Impl {
     // The chord for `front` when it would become the target now (it is not the target, or a
     // new window under a destroyed target's id): its identity is read outside the lock.
     PasteChord ChordOfNewTarget(WindowId front, const std::string& title, bool targetWasGone) {
-        if (title.empty() || (front == TargetWindow.load() && !targetWasGone)) return targetChord;
+        if (title.empty() || (front == target.TargetWindow.load() && !targetWasGone))
+            return targetChord;
         return view.ChordFor(source->WindowIdentity(front));
     }
 
@@ -102,13 +101,13 @@ struct THdlkansiThread::Impl {
     // already name a new window: that one is not the target, whatever its id. Asked after the
     // step's reads, so that a destruction those reads brought to light is counted.
     bool TargetGone() {
-        targetGone = source->TakeDestroyed(TargetWindow.load()) || targetGone;
+        targetGone = source->TakeDestroyed(target.TargetWindow.load()) || targetGone;
         return targetGone;
     }
 
     // The target's title as the decisions see it: empty once its window is gone.
     bool TargetTitled() {
-        const bool titled = !TitleOf(TargetWindow.load()).empty();
+        const bool titled = !TitleOf(target.TargetWindow.load()).empty();
         return !TargetGone() && titled;
     }
 
@@ -143,7 +142,7 @@ struct THdlkansiThread::Impl {
             ClearTarget(own);
             return false;
         }
-        if (front != TargetWindow.load() || targetWasGone) {
+        if (front != target.TargetWindow.load() || targetWasGone) {
             lastStatus = StatusOf(title, chord);
             view.PostStatusText(lastStatus);
         }
@@ -191,11 +190,11 @@ struct THdlkansiThread::Impl {
         std::vector<WindowId> watched;
         int timeout = -1;
         bool decided = false;
-        if (FixedTarget.load() == 1) {
-            const WindowId target = TargetWindow.load();
+        if (target.FixedTarget.load() == 1) {
+            const WindowId fixed = target.TargetWindow.load();
             const bool titled = TargetTitled();
             decided = Apply([&] { DecideFixed(titled, own); });
-            watched = {target};
+            watched = {fixed};
             // No notification comes when the GUI has carried out the fallback: look again
             // a cycle later, then in auto mode.
             if (fallBackPending) timeout = kCycleMs;
@@ -215,7 +214,7 @@ struct THdlkansiThread::Impl {
                 // An absence of the foreground is looked at again a cycle later.
                 if (putOff) timeout = kCycleMs;
             }
-            watched = {front, TargetWindow.load()};
+            watched = {front, target.TargetWindow.load()};
         }
         // A decision dropped for a pause is made again once the pause is over.
         if (decided) source->WaitForChange(watched, timeout);
@@ -238,7 +237,7 @@ struct THdlkansiThread::Impl {
         while (!TerminationRequested()) {
             if (source->Watching()) {
                 EventStep();
-            } else if (FixedTarget.load() == 1) {
+            } else if (target.FixedTarget.load() == 1) {
                 FixedCycle();
             } else {
                 AutoCycle();
@@ -253,12 +252,13 @@ struct THdlkansiThread::Impl {
     bool fallBackPending = false;  // handed to the GUI, which has not yet set auto mode
 };
 
-THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view)
-    : THdlkansiThread(std::move(source), view, Sleeper()) {}
+THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view,
+                                 PasteTarget& target)
+    : THdlkansiThread(std::move(source), view, target, Sleeper()) {}
 
 THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view,
-                                 Sleeper sleep)
-    : impl_(std::make_unique<Impl>(std::move(source), view, std::move(sleep))) {
+                                 PasteTarget& target, Sleeper sleep)
+    : impl_(std::make_unique<Impl>(std::move(source), view, target, std::move(sleep))) {
     impl_->thread = std::thread([impl = impl_.get()] {
         impl->Body();
         std::function<void()> ended;

@@ -1,20 +1,16 @@
 #pragma once
 // The Watcher: a background thread that follows the last titled foreground window (auto mode)
 // or checks that the fixed target still exists (fixed mode).
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "delivery/paste_rules.h"
+#include "delivery/paste_target.h"
 #include "delivery/platform.h"
 
 namespace kazelo {
-
-// Shared with the paste frame without a lock: 32-bit values read and written whole.
-extern std::atomic<WindowId> TargetWindow;
-extern std::atomic<int> FixedTarget;  // 0 auto, 1 fixed
 
 // Implemented by the window. Called on the Watcher's thread; every call must return at once
 // (queue the work to the GUI thread, never wait for it).
@@ -34,12 +30,14 @@ class WatcherView {
 
 class THdlkansiThread {
   public:
-    // Starts polling at once.
-    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view);
+    // Starts polling at once. `target` is the window's: the Watcher follows its mode and keeps
+    // its TargetWindow; it must outlive the Watcher.
+    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view, PasteTarget& target);
     // The same with another way of sleeping `ms` milliseconds between polls (tests pace the
     // cycles with it); an empty one sleeps for real, cut short by Terminate.
     using Sleeper = std::function<void(int ms)>;
-    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view, Sleeper sleep);
+    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view, PasteTarget& target,
+                    Sleeper sleep);
     ~THdlkansiThread();  // terminates and joins if still running
     THdlkansiThread(const THdlkansiThread&) = delete;
     THdlkansiThread& operator=(const THdlkansiThread&) = delete;
@@ -68,21 +66,21 @@ class THdlkansiThread {
 // ApChengeBtnClick's logic, on the GUI thread: caption first, then the flag.
 // `setCaption` receives "固定" or "自動" (UTF-8).
 template <class SetCaption>
-void SwitchMode(SetCaption&& setCaption) {
-    if (FixedTarget.load() == 0) {
+void SwitchMode(PasteTarget& target, SetCaption&& setCaption) {
+    if (target.FixedTarget.load() == 0) {
         setCaption("固定");
-        FixedTarget.store(1);
+        target.FixedTarget.store(1);
     } else {
         setCaption("自動");
-        FixedTarget.store(0);
+        target.FixedTarget.store(0);
     }
 }
 
 // The Watcher's fallback, carried out on the GUI thread: caption "自動", then FixedTarget := 0.
 template <class SetCaption>
-void FallBackToAuto(SetCaption&& setCaption) {
+void FallBackToAuto(PasteTarget& target, SetCaption&& setCaption) {
     setCaption("自動");
-    FixedTarget.store(0);
+    target.FixedTarget.store(0);
 }
 
 }  // namespace kazelo

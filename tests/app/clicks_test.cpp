@@ -222,17 +222,17 @@ TEST_F(ClickTest, BusyClipboardShowsTheErrorAndTheProgramGoesOn) {
 TEST_F(ClickTest, ModeButtonSwitchesAndFallsBack) {
     Click("ApChengeBtn");
     EXPECT_EQ(form_->ApChengeBtn->text(), QStringLiteral("固定"));
-    EXPECT_EQ(FixedTarget.load(), 1);
+    EXPECT_EQ(form_->Target().FixedTarget.load(), 1);
     EXPECT_FALSE(form_->Watcher()->Suspended());
     form_->PostFallBackToAuto();
     EXPECT_EQ(form_->ApChengeBtn->text(), QStringLiteral("固定"));  // queued, not yet run
     QCoreApplication::processEvents();
     EXPECT_EQ(form_->ApChengeBtn->text(), QStringLiteral("自動"));
-    EXPECT_EQ(FixedTarget.load(), 0);
+    EXPECT_EQ(form_->Target().FixedTarget.load(), 0);
     Click("ApChengeBtn");
     Click("ApChengeBtn");
     EXPECT_EQ(form_->ApChengeBtn->text(), QStringLiteral("自動"));
-    EXPECT_EQ(FixedTarget.load(), 0);
+    EXPECT_EQ(form_->Target().FixedTarget.load(), 0);
 }
 
 // The Watcher's title of another window reaches the status line, shown from its CP932 bytes.
@@ -243,7 +243,7 @@ TEST_F(ClickTest, StatusLineShowsTheTargetTitle) {
         QTest::qWait(20);
     }
     EXPECT_EQ(form_->StatusText(), QStringLiteral("メモ帳 - a.txt"));
-    EXPECT_EQ(TargetWindow.load(), editor);
+    EXPECT_EQ(form_->Target().TargetWindow.load(), editor);
 
     // A delivery that cannot reach the target says so in the status line; the next one that
     // works shows the target again, with no change of target in between.

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/buttons/pictogram_catalogue.h"
@@ -122,6 +123,7 @@ TEST_F(WindowTest, ControlsStandAtTheirPlacesWithTheirTexts) {
 
 TEST_F(WindowTest, DesignStateBeforeFormCreat) {
     form_ = std::make_unique<TForm1>(desktop_, SettingsPath().toStdString());
+    RecordErrors(*form_);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(form_->PageControls[i]->currentIndex(), 0);
     EXPECT_TRUE(form_->RButtonMtab1a->isChecked());
     EXPECT_FALSE(form_->RButtonMtab1b->isChecked());
@@ -327,15 +329,21 @@ TEST_F(WindowTest, WidgetMapIsWrittenWhenTheWindowChangesOnly) {
     qputenv("KAZELO_WIDGET_MAP", path.toLocal8Bit());
     TForm1& form = Start();
     form.show();
-    WriteWidgetMapWhenShown(&form);
+    const QTimer* looks = WriteWidgetMapWhenShown(&form);
     qunsetenv("KAZELO_WIDGET_MAP");
+    ASSERT_NE(looks, nullptr);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(path); }, 3000));
-    QTest::qWait(400);  // the look that finds the map unchanged
-    // A change no event announces would show in the next look, if there were one.
+    // The writer's looks are its timer's: once one finds the map unchanged, none is due.
+    ASSERT_TRUE(WaitFor([&] { return !looks->isActive(); }, 3000))
+        << "the map is looked at while nothing changes";
+    // A change no event announces would show in the next look, if there were one: the events
+    // the change brings are handled, and still no look is due.
     ASSERT_TRUE(QFile::remove(path));
     Child("ApChengeBtn")->move(1, 0);
-    QTest::qWait(400);
-    EXPECT_FALSE(QFile::exists(path)) << "the map is looked at while nothing changes";
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(looks->isActive()) << "a look is due while nothing the map shows has changed";
+    EXPECT_FALSE(QFile::exists(path));
 
     form.PageControls[0]->setCurrentIndex(1);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(path); }, 3000));

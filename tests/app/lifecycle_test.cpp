@@ -22,7 +22,7 @@ TEST_F(WindowTest, NoFileGivesDesignStateAndDefaultColoursAndWritesAFullFile) {
     EXPECT_EQ(form.ComboBoxes[1]->currentText(), QStringLiteral("黒"));
     EXPECT_EQ(form.ComboBoxes[2]->currentText(), QStringLiteral("赤"));
     EXPECT_EQ(form.OuterHeight(), 460);
-    EXPECT_EQ(TargetWindow.load() != 0, true);
+    EXPECT_NE(form.Target().TargetWindow.load(), 0u);
     form.PageControls[3]->setCurrentIndex(2);
     form.Destroy();
     EXPECT_EQ(form.Watcher(), nullptr);
@@ -267,7 +267,7 @@ TEST_F(WindowTest, CloseWithTheErrorBoxOpenEndsAtOnce) {
     desktop_.SetClipboardBusy(true);
     bool closed = false;
     qint64 waited = -1;
-    SetErrorBoxHook([&](QWidget*, const QString& message) {
+    form.SetErrorBoxHook([&](QWidget*, const QString& message) {
         errors_.append(message);
         if (closed) return;
         Child<QAbstractButton>("BitBtn2")->click();

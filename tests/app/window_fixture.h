@@ -42,15 +42,12 @@ inline std::map<std::string, std::map<std::string, std::string>> ReadIni(const Q
 
 class WindowTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        FixedTarget.store(0);
-        previousHook_ =
-            SetErrorBoxHook([this](QWidget*, const QString& message) { errors_.append(message); });
-    }
-    void TearDown() override {
-        form_.reset();
-        SetErrorBoxHook(previousHook_);
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    void TearDown() override { form_.reset(); }
+
+    // The window's error boxes are recorded in errors_ instead of blocking.
+    void RecordErrors(TForm1& form) {
+        form.SetErrorBoxHook([this](QWidget*, const QString& message) { errors_.append(message); });
     }
 
     QString SettingsPath() const { return folder_.filePath(QStringLiteral("kazelo.ini")); }
@@ -65,6 +62,7 @@ class WindowTest : public ::testing::Test {
     TForm1& Start(QString settingsPath = {}) {
         if (settingsPath.isEmpty()) settingsPath = SettingsPath();
         form_ = std::make_unique<TForm1>(desktop_, settingsPath.toStdString());
+        RecordErrors(*form_);
         form_->Create();
         return *form_;
     }
@@ -104,7 +102,6 @@ class WindowTest : public ::testing::Test {
     QTemporaryDir folder_;
     std::unique_ptr<TForm1> form_;
     QStringList errors_;
-    ErrorBoxHook previousHook_;
 };
 
 }  // namespace kazelo

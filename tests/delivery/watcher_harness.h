@@ -73,6 +73,12 @@ class Pacer {
         return sleeps_.size();
     }
 
+    // Waits until `count` sleeps have returned to the Watcher; false after 5 s.
+    bool WaitForReturns(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return returned_ >= count; });
+    }
+
     // Every sleep from now on returns at once (for shutting the Watcher down).
     void Free() {
         std::lock_guard lock(mutex_);
@@ -87,12 +93,15 @@ class Pacer {
         sleeps_.push_back(ms);
         changed_.notify_all();
         changed_.wait(lock, [&] { return free_ || granted_ > index; });
+        ++returned_;
+        changed_.notify_all();
     }
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<int> sleeps_;
     std::size_t granted_ = 0;
+    std::size_t returned_ = 0;  // sleeps the Watcher has left
     bool free_ = false;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +42,43 @@ enum Event {
     kReplaceEditor  // the editor closes and a new window gets its id
 };
 
+// Polls `done` for up to five seconds.
+template <class F>
+bool Eventually(F&& done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// The state letter of the Watcher's thread as the kernel reports it ('S' while it is blocked,
+// 'R' while it runs); 0 when no thread of this process is named "Watcher".
+char WatcherThreadState() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "Watcher") continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "tid (name) S ...": the state follows the name's closing parenthesis.
+        const std::size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size()) return line[close + 2];
+    }
+    return 0;
+}
+
+// A Watcher whose sleeps the test grants; whatever the test left undone, its sleeps are let go
+// before the Watcher is ended.
+struct PacedWatcher {
+    PacedWatcher(FakeDesktop& desktop, WatcherView& view, PasteTarget& target)
+        : watcher(desktop.NewWindowSource(), view, target, pacer.Sleeper()) {}
+    ~PacedWatcher() { pacer.Free(); }
+    Pacer pacer;
+    THdlkansiThread watcher;
+};
+
 struct CycleCase {
     const char* name;
     W before;  // the target made in auto mode before the cycle (kOwn: as at start-up)
@@ -63,20 +103,18 @@ class WatcherTest : public ::testing::Test {
         ids_[kLong] = desktop_.AddWindow(kLongTitle);
         ids_[kNewOwn] = desktop_.AddWindow(kOwnTitle);
         // As at start-up: our own window is the target, auto mode.
-        TargetWindow.store(Id(kOwn));
-        FixedTarget.store(0);
+        target_.TargetWindow.store(Id(kOwn));
         view_ = std::make_unique<RecordingView>(Id(kOwn));
     }
 
     void TearDown() override {
         pacer_.Free();
         watcher_.reset();
-        FixedTarget.store(0);
     }
 
     void StartPaced() {
-        watcher_ =
-            std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, pacer_.Sleeper());
+        watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_,
+                                                     pacer_.Sleeper());
         pacer_.WaitForSleep();
     }
 
@@ -130,6 +168,7 @@ class WatcherTest : public ::testing::Test {
     std::map<W, WindowId> ids_;
     std::unique_ptr<RecordingView> view_;
     Pacer pacer_;
+    PasteTarget target_;
     std::unique_ptr<THdlkansiThread> watcher_;
 };
 
@@ -291,18 +330,18 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
         view_->SetOwnWindow(Id(kOwn));
         // The thread is asleep at the start of an auto cycle; see the test's last cycle.
         desktop_.SetForeground(Id(c.before == kOwn ? kUntitled : c.before));  // clears to kOwn
-        pacer_.RunCycle([&] { FixedTarget.store(c.mode); });
-        ASSERT_EQ(TargetWindow.load(), Id(c.before));
+        pacer_.RunCycle([&] { target_.FixedTarget.store(c.mode); });
+        ASSERT_EQ(target_.TargetWindow.load(), Id(c.before));
         view_->Clear();
         desktop_.ClearLog();
 
         PlayEvent(c);
-        const std::vector<int> slept = pacer_.RunCycle([] { FixedTarget.store(0); });
+        const std::vector<int> slept = pacer_.RunCycle([this] { target_.FixedTarget.store(0); });
 
         const std::vector<int> cycle =
             c.mode == 1 ? std::vector<int>{100, 50} : std::vector<int>{50, 50, 50};
         EXPECT_EQ(slept, cycle);
-        EXPECT_EQ(TargetWindow.load(), Id(c.target));
+        EXPECT_EQ(target_.TargetWindow.load(), Id(c.target));
         EXPECT_EQ(view_->StatusTexts(), c.status);
         EXPECT_EQ(view_->FallBacks(), c.fallBack ? 1 : 0);
         std::vector<std::string> reads;
@@ -316,31 +355,30 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
 // The event path: the same decisions, made when the desktop reports a change, with no sleep.
 TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
     desktop_.SetWatching(true);
-    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_);
+    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_);
     for (const auto& c : StateTableCases()) {
         SCOPED_TRACE(c.name);
         ids_[kEditor] = desktop_.AddWindow(kEditorTitle);
         view_->SetOwnWindow(Id(kOwn));
         desktop_.SetForeground(Id(c.before == kOwn ? kUntitled : c.before));
         ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
-        FixedTarget.store(c.mode);
-        ASSERT_EQ(TargetWindow.load(), Id(c.before));
+        target_.FixedTarget.store(c.mode);
+        ASSERT_EQ(target_.TargetWindow.load(), Id(c.before));
         view_->Clear();
 
         PlayEvent(c);
         if (c.fallBack) {
             // The Watcher looks again until the GUI has carried out the fallback: check the
             // handover itself, then play the GUI's part.
-            for (int i = 0; i < 500 && view_->FallBacks() == 0; ++i)
-                std::this_thread::sleep_for(10ms);
-            EXPECT_GE(view_->FallBacks(), 1);
+            EXPECT_TRUE(Eventually([&] { return view_->FallBacks() > 0; }))
+                << "no fallback handed to the window within 5 s";
         } else {
             ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
             EXPECT_EQ(view_->FallBacks(), 0);
         }
-        EXPECT_EQ(TargetWindow.load(), Id(c.target));
+        EXPECT_EQ(target_.TargetWindow.load(), Id(c.target));
         EXPECT_EQ(view_->StatusTexts(), c.status);
-        FixedTarget.store(0);
+        target_.FixedTarget.store(0);
         AfterEvent(c);
     }
 }
@@ -354,31 +392,31 @@ TEST_F(WatcherTest, ABriefAbsenceOfTheForegroundKeepsTheTarget) {
     view_->Clear();
     desktop_.SetForeground(0);
     pacer_.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
     desktop_.SetForeground(Id(kEditor));
     pacer_.RunCycle();
     desktop_.SetForeground(0);
     pacer_.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
     EXPECT_TRUE(view_->StatusTexts().empty());
     pacer_.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
     EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{""});
     pacer_.Free();
     watcher_.reset();
 
     view_->Clear();
     desktop_.SetWatching(true);
-    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_);
+    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_);
     desktop_.SetForeground(Id(kEditor));
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
     desktop_.SetForeground(0);
     desktop_.SetForeground(Id(kEditor));
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
-    EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
     desktop_.SetForeground(0);
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());  // after the second look, a cycle later
-    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
     EXPECT_EQ(view_->StatusTexts(), (std::vector<std::string>{kEditorTitle, ""}));
 }
 
@@ -388,11 +426,11 @@ TEST_F(WatcherTest, FixedTargetLossWaitsForTheGuiWithoutHarm) {
     StartPaced();
     desktop_.SetForeground(Id(kEditor));
     std::string caption = "固定";
-    pacer_.RunCycle([] { FixedTarget.store(1); });
-    ASSERT_EQ(TargetWindow.load(), Id(kEditor));
+    pacer_.RunCycle([this] { target_.FixedTarget.store(1); });
+    ASSERT_EQ(target_.TargetWindow.load(), Id(kEditor));
     desktop_.CloseWindow(Id(kEditor));
     pacer_.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
     EXPECT_EQ(view_->StatusTexts(), (std::vector<std::string>{kEditorTitle, ""}));
     EXPECT_EQ(view_->FallBacks(), 1);
 
@@ -400,16 +438,16 @@ TEST_F(WatcherTest, FixedTargetLossWaitsForTheGuiWithoutHarm) {
     desktop_.ClearLog();
     desktop_.SetForeground(Id(kOther));
     // This cycle runs before the GUI has carried out the fallback; the GUI does so meanwhile.
-    pacer_.RunCycle([&] { FallBackToAuto([&](const char* text) { caption = text; }); });
+    pacer_.RunCycle([&] { FallBackToAuto(target_, [&](const char* text) { caption = text; }); });
     EXPECT_EQ(Reads(), std::vector<std::string>{TitleRead(kOwn)});
-    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
     EXPECT_TRUE(view_->StatusTexts().empty());
     EXPECT_EQ(view_->FallBacks(), 0);
     EXPECT_EQ(caption, "自動");
-    EXPECT_EQ(FixedTarget.load(), 0);
+    EXPECT_EQ(target_.FixedTarget.load(), 0);
 
     pacer_.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), Id(kOther));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOther));
     EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{kOtherTitle});
 }
 
@@ -433,13 +471,13 @@ TEST_F(WatcherTest, NothingChangesWhileSuspended) {
         const std::size_t asked = pacer_.SleepsAsked();
         pacer_.Grant();
         EXPECT_TRUE(pacer_.StaysAt(asked, 200ms));
-        EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+        EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
         EXPECT_TRUE(view_->StatusTexts().empty());
 
         watcher_->Resume();
         EXPECT_TRUE(watcher_->Suspended());
         EXPECT_TRUE(pacer_.StaysAt(asked, 100ms));
-        EXPECT_EQ(TargetWindow.load(), Id(kEditor));
+        EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
 
         watcher_->Resume();
         EXPECT_FALSE(watcher_->Suspended());
@@ -449,7 +487,7 @@ TEST_F(WatcherTest, NothingChangesWhileSuspended) {
             pacer_.Grant();
         }
         pacer_.WaitForSleep();
-        EXPECT_EQ(TargetWindow.load(), Id(kOther));
+        EXPECT_EQ(target_.TargetWindow.load(), Id(kOther));
         EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{kOtherTitle});
     }
 }
@@ -463,55 +501,67 @@ TEST_F(WatcherTest, SurplusResumeDoesNotCancelTheNextSuspend) {
     EXPECT_FALSE(watcher_->Suspended());
 }
 
-// Polls `done` for up to five seconds.
-template <class F>
-bool Eventually(F&& done) {
-    for (int i = 0; i < 500; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
-
 // Termination must end the thread from every state it can be in; a hang fails by the test's
-// time-out. Real sleeps here, as in the program.
+// time-out. Each state is reached, and seen to be reached, before the thread is terminated.
 TEST_F(WatcherTest, TerminationEndsTheThreadInEveryState) {
-    enum State { kRunning, kSuspended, kSuspendedTwice, kHandoverPending };
-    for (State state : {kRunning, kSuspended, kSuspendedTwice, kHandoverPending}) {
-        SCOPED_TRACE(state);
-        // Pending handover: fixed mode on an untitled window, and the fallback that this
-        // causes in every cycle is never carried out.
-        const W start = state == kHandoverPending ? kUntitled : kOwn;
-        TargetWindow.store(Id(start));
-        view_->SetOwnWindow(Id(start));
-        FixedTarget.store(state == kHandoverPending ? 1 : 0);
-        view_->Clear();
-        desktop_.SetForeground(Id(kOther));
-        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
-        if (state == kHandoverPending) {
-            ASSERT_TRUE(Eventually([&] { return view_->FallBacks() > 0; }));
-        }
-        if (state == kSuspended || state == kSuspendedTwice) {
-            std::this_thread::sleep_for(70ms);  // somewhere inside a cycle
-            watcher.Suspend();
-            if (state == kSuspendedTwice) watcher.Suspend();
-            std::this_thread::sleep_for(200ms);  // the thread reaches its pause
-        }
-        if (state == kRunning) std::this_thread::sleep_for(120ms);
+    desktop_.SetForeground(Id(kOther));
+    {
+        // Running, with the program's own sleeps, which Terminate cuts short: it has looked at
+        // the desktop, made Other the target and goes on looking.
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_, target_);
+        const auto looks = [&] {
+            const std::vector<std::string> reads = Reads();
+            return std::count(reads.begin(), reads.end(), "foreground");
+        };
+        ASSERT_TRUE(Eventually([&] { return looks() >= 2; })) << "the Watcher does not run";
+        EXPECT_EQ(target_.TargetWindow.load(), Id(kOther));
         watcher.Terminate();
         watcher.WaitFor();
-        // The destructor may run after WaitFor, and also without it (other states).
     }
-    FixedTarget.store(0);
+    for (int pauses : {1, 2}) {
+        SCOPED_TRACE(pauses);
+        // Paused (once, or twice over): out of its sleep, the thread is blocked by the pause
+        // and asks for no further sleep. Terminate must end it from there: the pacer grants
+        // no other sleep.
+        PacedWatcher paced(desktop_, *view_, target_);
+        ASSERT_GE(paced.pacer.WaitForSleep(), 0);
+        for (int i = 0; i < pauses; ++i) paced.watcher.Suspend();
+        paced.pacer.Grant();
+        ASSERT_TRUE(paced.pacer.WaitForReturns(1)) << "the granted sleep did not return";
+        ASSERT_TRUE(Eventually([] { return WatcherThreadState() == 'S'; }))
+            << "the Watcher is not held by its pause (state " << WatcherThreadState() << ")";
+        EXPECT_EQ(paced.pacer.SleepsAsked(), 1u);
+        EXPECT_TRUE(paced.watcher.Suspended());
+        paced.watcher.Terminate();
+        paced.watcher.WaitFor();
+    }
+    {
+        // Fallback pending: fixed mode on a window without title hands the fallback to the
+        // window, which never carries it out; the thread goes on in fixed mode and is ended
+        // in the first sleep of its next cycle, which must be its last.
+        target_.TargetWindow.store(Id(kUntitled));
+        target_.FixedTarget.store(1);
+        view_->SetOwnWindow(Id(kUntitled));
+        view_->Clear();
+        PacedWatcher paced(desktop_, *view_, target_);
+        paced.pacer.RunCycle();
+        ASSERT_EQ(view_->FallBacks(), 1);
+        ASSERT_EQ(target_.FixedTarget.load(), 1);
+        ASSERT_EQ(paced.pacer.WaitForSleep(), 100) << "not in the sleep of a fixed cycle";
+        paced.watcher.Terminate();
+        paced.pacer.Grant();
+        paced.watcher.WaitFor();
+    }
+    target_.FixedTarget.store(0);
     view_->SetOwnWindow(Id(kOwn));
     for (bool suspended : {false, true}) {
-        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_, target_);
         if (suspended) watcher.Suspend();
     }  // destructor only
     // Waiting for the desktop's next change, running or paused.
     desktop_.SetWatching(true);
     for (bool suspended : {false, true}) {
-        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_, target_);
         ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
         if (suspended) watcher.Suspend();
         watcher.Terminate();
@@ -532,7 +582,7 @@ TEST_F(WatcherTest, TerminationWhileSuspendedDropsTheCycle) {
     pacer_.Grant();
     watcher_->Terminate();
     watcher_->WaitFor();
-    EXPECT_EQ(TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
     EXPECT_TRUE(view_->StatusTexts().empty());
 }
 

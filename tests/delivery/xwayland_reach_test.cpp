@@ -33,17 +33,17 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
         ASSERT_LE(Utf8ToCp932(title).size(), kTitleBytes) << title;
     }
 
-    TargetWindow.store(own);
-    FixedTarget.store(0);
+    PasteTarget target;
+    target.TargetWindow.store(own);
     testing::RecordingView view(own);
     testing::Pacer pacer;
-    auto watcher =
-        std::make_unique<THdlkansiThread>(backend->NewWindowSource(), view, pacer.Sleeper());
+    auto watcher = std::make_unique<THdlkansiThread>(backend->NewWindowSource(), view, target,
+                                                     pacer.Sleeper());
     pacer.RunCycle();
     // Nothing X11 knows is in front: a Wayland window has the focus.
     desktop.SetForeground(0);
     pacer.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), kOutsideX11);
+    EXPECT_EQ(target.TargetWindow.load(), kOutsideX11);
     EXPECT_EQ(view.StatusTexts(), std::vector<std::string>{note});
 
     // The user clicks Kazelo: no activation of the stand-in, no key, the note of the paste frame.
@@ -52,7 +52,7 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
     Notes report;
     {
         PasteFrame frame(
-            *watcher, *backend, [own] { return own; }, report);
+            *watcher, target, *backend, [own] { return own; }, report);
         desktop.ClearLog();
         frame.Click([] { return std::string("\xf8\x9f"); });
         desktop.RunTimers(2000);
@@ -67,7 +67,7 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
     view.Clear();
     desktop.SetForeground(editor);
     pacer.RunCycle();
-    EXPECT_EQ(TargetWindow.load(), editor);
+    EXPECT_EQ(target.TargetWindow.load(), editor);
     EXPECT_EQ(view.StatusTexts(), std::vector<std::string>{"editor"});
 
     pacer.Free();

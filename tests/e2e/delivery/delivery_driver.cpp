@@ -67,12 +67,12 @@ class Driver : public WatcherView, public PasteReport {
         window_.setPosition(700, 40);
         window_.show();
         own_ = static_cast<WindowId>(window_.winId());
-        TargetWindow.store(own_);
+        target_.TargetWindow.store(own_);
         backend_ = MakeX11Backend();
         source_ = x11::NewWindowSource();
-        watcher_ = std::make_unique<THdlkansiThread>(backend_->NewWindowSource(), *this);
+        watcher_ = std::make_unique<THdlkansiThread>(backend_->NewWindowSource(), *this, target_);
         frame_ = std::make_unique<PasteFrame>(
-            *watcher_, *backend_, [this] { return own_; }, *this);
+            *watcher_, target_, *backend_, [this] { return own_; }, *this);
         stdin_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(stdin_.get(), &QSocketNotifier::activated, [this] { ReadCommand(); });
     }
@@ -102,8 +102,8 @@ class Driver : public WatcherView, public PasteReport {
     void PostFallBackToAuto() override {
         QMetaObject::invokeMethod(
             &app_,
-            [] {
-                FallBackToAuto([](const char*) {});
+            [this] {
+                FallBackToAuto(target_, [](const char*) {});
                 Say("fallback");
             },
             Qt::QueuedConnection);
@@ -133,14 +133,15 @@ class Driver : public WatcherView, public PasteReport {
         if (command == "own") {
             Say("own " + std::to_string(own_));
         } else if (command == "target") {
-            Say("target " + std::to_string(TargetWindow.load()));
+            Say("target " + std::to_string(target_.TargetWindow.load()));
         } else if (command == "title") {
             WindowId id = 0;
             in >> id;
             Say("title " + Hex(source_->WindowTitle(id)));
         } else if (command == "fixed" || command == "auto") {
-            if ((FixedTarget.load() == 1) != (command == "fixed")) SwitchMode([](const char*) {});
-            Say("mode " + std::to_string(FixedTarget.load()));
+            if ((target_.FixedTarget.load() == 1) != (command == "fixed"))
+                SwitchMode(target_, [](const char*) {});
+            Say("mode " + std::to_string(target_.FixedTarget.load()));
         } else if (command == "paste") {
             std::string hex;
             in >> hex;
@@ -212,6 +213,7 @@ class Driver : public WatcherView, public PasteReport {
     WindowId own_ = 0;
     std::unique_ptr<DeliveryBackend> backend_;
     std::unique_ptr<WindowSource> source_;
+    PasteTarget target_;
     std::unique_ptr<THdlkansiThread> watcher_;
     std::unique_ptr<PasteFrame> frame_;
     bool failed_ = false;
