@@ -305,8 +305,8 @@ void THdlkansiThread::Terminate() {
         std::lock_guard lock(impl_->mutex);
         impl_->terminated = true;
     }
-    // A paused thread and one waiting for the window system are woken; one in a polling
-    // sleep finishes its cycle first.
+    // A paused thread, one in a polling sleep and one waiting for the window system are woken;
+    // the rest of the cycle is dropped.
     impl_->resumed.notify_all();
     impl_->source->Wake();
 }
