@@ -31,14 +31,8 @@ std::vector<std::string> DeliveryCalls(const FakeDesktop& desktop) {
     return calls;
 }
 
-class ClickTest : public WindowTest {
+class ClickTest : public ShownWindowTest {
   protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        Start();
-        ShowEveryPage();
-        desktop_.ClearLog();
-    }
     // Clicks and returns what reached the clipboard; the Watcher runs again afterwards.
     std::string ClickAndRead(const char* name) {
         Click(name);

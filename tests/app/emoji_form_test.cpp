@@ -15,15 +15,8 @@
 namespace kazelo {
 namespace {
 
-class EmojiFormTest : public WindowTest {
+class EmojiFormTest : public ShownWindowTest {
   protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        Start();
-        ShowEveryPage();
-        desktop_.ClearLog();
-    }
-
     // A right-click on `name`: the menu it opens, closed again; nullptr when none opened.
     QMenu* ContextMenuOf(const char* name) {
         QWidget* widget = Child(name);

@@ -104,4 +104,16 @@ class WindowTest : public ::testing::Test {
     QStringList errors_;
 };
 
+// A started window with every page built, and an empty log of the fake desktop: what the click
+// tests begin with.
+class ShownWindowTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        Start();
+        ShowEveryPage();
+        desktop_.ClearLog();
+    }
+};
+
 }  // namespace kazelo
