@@ -166,12 +166,14 @@ _kazelo_page_wait() {  # <page control number> <page index>
 }
 
 # A drop-down list or a context menu of Kazelo's is a window of its own besides the main window.
+# The process is the one the window names (under Wine not KAZELO_PID, which runs wine).
 kazelo_popup_wait() {  # <shown|gone>
-    local want=$1
+    local want=$1 pid
+    pid=$(xdotool getwindowpid "$KAZELO_WINDOW" 2>/dev/null) || pid=$KAZELO_PID
     if [[ $want == shown ]]; then
-        _desktop_wait 50 bash -c "[[ \$(xdotool search --onlyvisible --pid $KAZELO_PID | grep -vxc $KAZELO_WINDOW) -gt 0 ]]"
+        _desktop_wait 50 bash -c "[[ \$(xdotool search --onlyvisible --pid $pid | grep -vxc $KAZELO_WINDOW) -gt 0 ]]"
     else
-        _desktop_wait 50 bash -c "[[ \$(xdotool search --onlyvisible --pid $KAZELO_PID | grep -vxc $KAZELO_WINDOW) -eq 0 ]]"
+        _desktop_wait 50 bash -c "[[ \$(xdotool search --onlyvisible --pid $pid | grep -vxc $KAZELO_WINDOW) -eq 0 ]]"
     fi || { echo "Kazelo's drop-down list was not $want within 5 s" >&2; return 1; }
 }
 
@@ -241,8 +243,11 @@ watcher_cycles() {  # <n>
 # The status line holds the first 34 bytes of the target's title as the Watcher read it; the
 # editor's modified mark ("*") may have come or gone since, which the Watcher does not show.
 _status_shows_editor() {
+    _status_shows_window "$EDITOR_WINDOW"
+}
+_status_shows_window() {  # <window>
     local title status
-    title=$(xdotool getwindowname "$EDITOR_WINDOW")
+    title=$(xdotool getwindowname "$1")
     title=${title#\*}
     status=$(kazelo_status)
     status=${status#\*}
