@@ -36,7 +36,6 @@
 #   chords_watch <n> <bound s>, chords_wait
 #                                        counts Kazelo's Ctrl+V chords in the background from
 #                                        now on; waits until <n> were typed, all keys up
-#   chords_typed_wait <n> <bound s>      waits until the watch saw <n> chords begin
 #   editor_bytes                         saves the editor if its text is modified and prints the
 #                                        text as Kazelo's bytes
 #   editor_wait_bytes <expected> <actual> <bound s> <quiet s>
@@ -318,7 +317,7 @@ keys_quiet() {
 _CHORDS_PY="$_X11_KEYS_PY"'
 if not d:
     sys.exit("chords_watch: no display")
-want, bound, progress = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
+want, bound = int(sys.argv[1]), float(sys.argv[2])
 v = x.XKeysymToKeycode(d, x.XStringToKeysym(b"v"))
 keys = ctypes.create_string_buffer(32)
 end = time.monotonic() + bound
@@ -328,8 +327,6 @@ while time.monotonic() < end:
     down = keys.raw[v // 8] >> (v % 8) & 1
     if down and not was:
         count += 1
-        with open(progress, "w") as f:
-            f.write("%d\n" % count)
     was = down
     if count >= want and not any(keys.raw):
         sys.exit(0)
@@ -339,18 +336,10 @@ sys.exit("%d of %d chords typed within %gs" % (count, want, bound))
 CHORDS_PID=""
 CHORDS_BOUND=0
 chords_watch() {
-    echo 0 >"$DESKTOP_DIR/chords-typed"
-    /usr/bin/python3 -c "$_CHORDS_PY" "$1" "$2" "$DESKTOP_DIR/chords-typed" 2>"$DESKTOP_DIR/chords" &
+    /usr/bin/python3 -c "$_CHORDS_PY" "$1" "$2" 2>"$DESKTOP_DIR/chords" &
     CHORDS_PID=$!
     CHORDS_BOUND=${2%.*}
 }
-# chords_typed_wait <n> <bound s>: waits until the watch has seen <n> chords begin.
-chords_typed_wait() {
-    _desktop_wait $(($2 * 10)) _chords_typed "$1" && return 0
-    echo "  note: $(cat "$DESKTOP_DIR/chords-typed") of $1 chords begun within $2 s"
-    return 1
-}
-_chords_typed() { (($(cat "$DESKTOP_DIR/chords-typed") >= $1)); }
 chords_wait() {
     [[ -n $CHORDS_PID ]] || return 0
     end_wait "$CHORDS_PID" $((CHORDS_BOUND + 10)) "the chord counter" "its bound of $CHORDS_BOUND s"
