@@ -1,16 +1,33 @@
 #include "app/widget_map.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "app/controls.h"
 
 namespace kazelo {
 namespace {
+
+// The controls whose text the map carries: the status line, and the mode button, whose
+// caption ("自動", "固定") tells a driver that a click on it has been taken.
+QString TextOf(QObject* w) {
+    if (w->objectName() == QLatin1String("StatusBar1Panel")) {
+        if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    } else if (w->objectName() == QLatin1String("ApChengeBtn")) {
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+    }
+    return {};
+}
+bool CarriesText(QObject* w) {
+    return (w->objectName() == QLatin1String("StatusBar1Panel") && qobject_cast<QLabel*>(w)) ||
+           (w->objectName() == QLatin1String("ApChengeBtn") && qobject_cast<QAbstractButton*>(w));
+}
 
 QString MapText(QWidget* window) {
     QString text;
@@ -21,10 +38,9 @@ QString MapText(QWidget* window) {
     };
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->objectName().isEmpty()) continue;
-        // The status line's text too, for tests that cannot read the screen (UTF-8 in hex).
-        if (auto* label = qobject_cast<QLabel*>(w); label && w->objectName() == "StatusBar1Panel") {
-            out << "#text " << w->objectName() << ' ' << label->text().toUtf8().toHex() << '\n';
-        }
+        // Texts too, for tests that cannot read the screen (UTF-8 in hex).
+        if (CarriesText(w))
+            out << "#text " << w->objectName() << ' ' << TextOf(w).toUtf8().toHex() << '\n';
         line(w->objectName(), QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
         if (auto* pages = qobject_cast<PageControl*>(w)) {
             for (int i = 0; i < pages->count(); ++i) {
@@ -58,15 +74,18 @@ class MapWriter : public QObject {
     MapWriter(QWidget* window, QString path) : QObject(window), window_(window), path_(path) {
         timer_.setInterval(100);
         connect(&timer_, &QTimer::timeout, this, [this] {
-            if (status_ != nullptr) lookedAtStatus_ = status_->text();
+            for (Text& t : texts_) t.lookedAt = TextOf(t.widget);
             if (!WriteMap(window_, path_, last_)) timer_.stop();
         });
         for (PageControl* pages : window->findChildren<PageControl*>())
             connect(pages, &PageControl::currentChanged, this, [this] { timer_.start(); });
         window->installEventFilter(this);
-        // A new status text repaints the status line (which other changes repaint too).
-        status_ = window->findChild<QLabel*>(QStringLiteral("StatusBar1Panel"));
-        if (status_ != nullptr) status_->installEventFilter(this);
+        // A new text repaints its control (which other changes repaint too).
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!CarriesText(w)) continue;
+            texts_.push_back({w, QString()});
+            w->installEventFilter(this);
+        }
         timer_.start();
     }
 
@@ -74,10 +93,12 @@ class MapWriter : public QObject {
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (object == status_) {
-            if (event->type() == QEvent::Paint && !timer_.isActive() &&
-                status_->text() != lookedAtStatus_) {
-                timer_.start();
+        if (object != window_) {
+            for (const Text& t : texts_) {
+                if (t.widget == object && event->type() == QEvent::Paint && !timer_.isActive() &&
+                    TextOf(t.widget) != t.lookedAt) {
+                    timer_.start();
+                }
             }
         } else if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
             timer_.start();
@@ -86,9 +107,12 @@ class MapWriter : public QObject {
     }
 
   private:
+    struct Text {
+        QWidget* widget;
+        QString lookedAt;  // its text at the last look
+    };
     QWidget* window_;
-    QLabel* status_ = nullptr;
-    QString lookedAtStatus_;  // the status text at the last look
+    std::vector<Text> texts_;
     QString path_;
     QString last_;
     QTimer timer_;

@@ -3,8 +3,9 @@
 // variable KAZELO_WIDGET_MAP names a file, the window writes there, once shown, one line per
 // named control (rewritten when it changes: the window is resized or a page shown; pages are
 // built when first shown): "name left top width height" relative to the window's client area,
-// and for every page selector "PageControlN.I ..."; and the status line's text (rewritten when
-// the status line is painted anew) as "#text StatusBar1Panel <UTF-8 in hex>".
+// and for every page selector "PageControlN.I ..."; and the texts of the status line and of
+// the mode button (rewritten when the control is painted with a new text) as
+// "#text StatusBar1Panel <UTF-8 in hex>" and "#text ApChengeBtn <UTF-8 in hex>".
 class QTimer;
 class QWidget;
 

@@ -16,6 +16,16 @@
 #   editor_use <name>              makes the remembered editor the one the calls above act on
 #   desktop_stop                   ends everything started here; desktop_start installs it as
 #                                  the EXIT trap (a script with its own EXIT trap calls it there)
+#   wait_until <s> <what> <cmd...> waits up to <s> seconds for the command to succeed; else says
+#                                  "<what> did not come within <s> s" on stderr and returns 1
+#   window_sync <window> <s>       waits up to <s> seconds for the window's program to answer a
+#                                  _NET_WM_PING: it has then read every event the X server sent
+#                                  it before (a move, a click)
+#   end_wait <pid> <s> <who> <after what>
+#                                  reaps a background process once it ends, within <s> seconds,
+#                                  and returns its exit status; one still running then is
+#                                  killed, "<who> did not end within <s> s after <after what>"
+#                                  goes to stderr, and it returns 124
 #
 # HOME and the XDG directories point into DESKTOP_DIR, so no user settings are read and nothing
 # is left behind; the session bus is cut off, so FeatherPad never hands files to another copy.
@@ -45,9 +55,92 @@ _desktop_wait() {
     return 1
 }
 
-# The window manager is ready once it names its check window on the root.
+wait_until() {  # <seconds> <what> <command...>
+    local seconds=$1 what=$2
+    shift 2
+    _desktop_wait $((seconds * 10)) "$@" && return 0
+    echo "$what did not come within $seconds s" >&2
+    return 1
+}
+
+# A _NET_WM_PING to the window; the program answers it (to the root) in the order of its
+# events. Through libX11 from Python, no extra package.
+_DESKTOP_PING_PY='
+import ctypes, sys, time
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XPending.argtypes = [ctypes.c_void_p]
+x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("window_sync: no display")
+window, bound = int(sys.argv[1], 0), float(sys.argv[2])
+root = x.XDefaultRootWindow(d)
+protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+ping = x.XInternAtom(d, b"_NET_WM_PING", 0)
+# The answer goes to the root, for StructureNotify (Qt) or SubstructureNotify (the standard).
+x.XSelectInput(d, root, 1 << 17 | 1 << 19)
+stamp = int(time.monotonic() * 1000) & 0x7fffffff
+e = Event()
+e.xclient.type = 33  # ClientMessage
+e.xclient.window = window
+e.xclient.message_type = protocols
+e.xclient.format = 32
+e.xclient.data[:] = [ping, stamp, window, 0, 0]
+x.XSendEvent(d, window, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+end = time.monotonic() + bound
+while time.monotonic() < end:
+    while x.XPending(d):
+        x.XNextEvent(d, ctypes.byref(e))
+        c = e.xclient
+        if e.type == 33 and c.message_type == protocols and c.data[0] == ping and c.data[1] == stamp:
+            sys.exit(0)
+    time.sleep(0.01)
+sys.exit("window 0x%x did not answer a _NET_WM_PING within %g s" % (window, bound))
+'
+window_sync() {  # <window> <seconds>
+    /usr/bin/python3 -c "$_DESKTOP_PING_PY" "$1" "$2"
+}
+
+# Every wait on a background process goes through here, so that one that hangs is named and
+# ended instead of holding the test until CTest's timeout.
+end_wait() {  # <pid> <seconds> <who> <after what>
+    local pid=$1 seconds=$2 i
+    for ((i = 0; i < seconds * 10; i++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid" 2>/dev/null
+            return
+        fi
+        sleep 0.1
+    done
+    echo "$3 did not end within $seconds s after $4; killed" >&2
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 124
+}
+
+# The window manager is ready once it names its check window on the root and has adopted the
+# screen: it publishes its client list and work area then (openbox, fluxbox and icewm all do,
+# after the check window).
 _desktop_wm_ready() {
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
+        ! xprop -root _NET_CLIENT_LIST _NET_WORKAREA | grep -q 'not found'
 }
 
 # FeatherPad must save exactly what was typed or pasted: no added final newline, no trailing
@@ -100,9 +193,8 @@ _desktop_start_once() {
     "${wm_command[@]}" >"$DESKTOP_DIR/wm.log" 2>&1 &
     _DESKTOP_WM_PID=$!
     _desktop_wait 100 _desktop_wm_ready ||
-        _desktop_fail "$DESKTOP_WM did not start: $(cat "$DESKTOP_DIR/wm.log")" || return 1
-    # Let the manager finish adopting the screen before windows come.
-    sleep 0.3
+        _desktop_fail "$DESKTOP_WM did not adopt the screen within 10 s (no check window," \
+            "client list or work area on the root): $(cat "$DESKTOP_DIR/wm.log")" || return 1
 }
 
 desktop_start() {

@@ -352,6 +352,18 @@ TEST_F(WindowTest, WidgetMapIsWrittenWhenTheWindowChangesOnly) {
     const QByteArray text = map.readAll();
     EXPECT_TRUE(text.contains("\nSpeedButton1 ")) << text.left(200).toStdString();
     EXPECT_TRUE(text.contains("\nPageControl3.2 "));
+    map.close();
+
+    // The mode button's new caption is written, so that a driver sees its click taken.
+    const QByteArray fixedLine = "#text ApChengeBtn " + QStringLiteral("固定").toUtf8().toHex();
+    form.ApChengeBtn->setText(QStringLiteral("固定"));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            QFile again(path);
+            return again.open(QIODevice::ReadOnly) && again.readAll().contains(fixedLine);
+        },
+        3000))
+        << "no line '" << fixedLine.toStdString() << "' in the map";
 }
 
 }  // namespace

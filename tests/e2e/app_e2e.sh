@@ -12,15 +12,8 @@ source "$root/scripts/e2e/desktop.sh"
 source "$here/app_lib.sh"
 
 
-desktop_start "${2:-}" || exit 1
-work="$DESKTOP_DIR/work"
-mkdir -p "$work"
-editor_start "$work/out.txt" >/dev/null || exit 1
 # Side by side: the editor on the left, Kazelo (placed by its settings file) on the right.
-xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
-mkdir -p "$work/kazelo"
-printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
-kazelo_start "$exe" "$work/kazelo" || exit 1
+e2e_stage "${2:-}" || exit 1
 
 # The shared click scenario (clicks.table), each click checked on its own as it lands, and
 # all of them together at the end.
@@ -43,7 +36,7 @@ section_check "clicks insert their bytes"
 
 # Fixed mode: with another window in front, the text still goes to the editor.
 target_editor
-kazelo_click ApChengeBtn
+kazelo_mode_click || { echo "FAIL fixed mode not set"; failures=$((failures + 1)); }
 # Below the editor, clear of Kazelo, so that the clicks still reach Kazelo's buttons. xlogo
 # takes the focus (xclock would not: its hints refuse input, so a window manager never makes it
 # the active window, and the editor stayed in front).
@@ -57,15 +50,15 @@ else
 fi
 [[ $(xdotool getwindowfocus -f) == "$other" ]] ||
     { echo "FAIL the other window did not take the focus"; failures=$((failures + 1)); }
-# The Watcher must have looked at the window in front (it looks every 150 ms) before the click:
-# in fixed mode that look changes nothing that can be seen, so it cannot be waited for.
-sleep 0.6
+# The Watcher must have looked at the window in front before the click, or a fixed mode that
+# follows the foreground would pass unseen.
+watcher_cycles 4
 kazelo_page 0 0
 kazelo_click BitBtn2
 expect_add "click on BitBtn2 with Other in front" '&#63648;'
 check_added "fixed mode pastes into the fixed editor"
 kill "$clock"
-wait "$clock" 2>/dev/null
+end_wait "$clock" 10 xlogo SIGTERM
 section_begin
 
 if [[ $DESKTOP_WM == none ]]; then

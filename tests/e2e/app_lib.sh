@@ -1,5 +1,12 @@
 # Driving a running Kazelo with real clicks. Source after scripts/e2e/desktop.sh.
 #
+#   e2e_stage [<desktop_start args>]     the usual stage: e2e_desktop, e2e_editor_left and
+#                                        kazelo_start_right (needs `exe`, Kazelo's executable)
+#   e2e_desktop [<desktop_start args>]   a private desktop and the work folder: sets `work`,
+#                                        Kazelo's folder is $work/kazelo
+#   e2e_editor_left                      the editor ($EDITOR_KIND) on $work/out.txt, at the left
+#   kazelo_start_right                   Kazelo from $work/kazelo, placed at the right by its
+#                                        settings file (a [POSITION] section added to it)
 #   kazelo_start <executable> <folder>   copies Kazelo into <folder> (its settings file goes
 #                                        beside it), starts it, waits until its window is shown
 #                                        (framed, with a window manager) and its widget map is
@@ -18,7 +25,12 @@
 #   target_editor                        makes the editor the paste target: in front until the
 #                                        status line shows its title (the Watcher took it)
 #   kazelo_status                        prints the status line's text (UTF-8)
+#   kazelo_text <control>                the same for another control whose text the map
+#                                        carries (the mode button ApChengeBtn)
+#   kazelo_mode_click                    a click on the mode button, waited for until taken
 #   kazelo_status_wait <text>            waits up to 5 s for the status line to contain <text>
+#   watcher_cycles <n>                   lets <n> of the Watcher's 150 ms cycles pass, for a look
+#                                        of its that shows nowhere (see there)
 #   keys_quiet <s> <bound s> [keysym...] waits until exactly the given keys are down (none
 #                                        unless given) for <s> seconds on end
 #   chords_watch <n> <bound s>, chords_wait
@@ -42,6 +54,23 @@ KAZELO_WINDOW=""
 KAZELO_PID=""
 KAZELO_DIR=""
 failures=0
+
+e2e_desktop() {
+    desktop_start "$@" || return 1
+    work=$DESKTOP_DIR/work
+    mkdir -p "$work/kazelo"
+}
+e2e_editor_left() {
+    editor_start "$work/out.txt" >/dev/null || return 1
+    xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
+}
+kazelo_start_right() {
+    printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >>"$work/kazelo/kazelo.ini"
+    kazelo_start "$exe" "$work/kazelo"
+}
+e2e_stage() {
+    e2e_desktop "$@" && e2e_editor_left && kazelo_start_right
+}
 
 kazelo_start() {
     local exe=$1
@@ -136,12 +165,14 @@ _kazelo_page_wait() {  # <page control number> <page index>
 }
 
 # A drop-down list or a context menu of Kazelo's is a window of its own besides the main window.
+# The process is the one the window names (under Wine not KAZELO_PID, which runs wine).
 kazelo_popup_wait() {  # <shown|gone>
-    local want=$1
+    local want=$1 pid
+    pid=$(xdotool getwindowpid "$KAZELO_WINDOW" 2>/dev/null) || pid=$KAZELO_PID
     if [[ $want == shown ]]; then
-        _desktop_wait 50 bash -c "[[ \$(xdotool search --onlyvisible --pid $KAZELO_PID | grep -vxc $KAZELO_WINDOW) -gt 0 ]]"
+        _desktop_wait 50 bash -c "[[ \$(xdotool search --onlyvisible --pid $pid | grep -vxc $KAZELO_WINDOW) -gt 0 ]]"
     else
-        _desktop_wait 50 bash -c "[[ \$(xdotool search --onlyvisible --pid $KAZELO_PID | grep -vxc $KAZELO_WINDOW) -eq 0 ]]"
+        _desktop_wait 50 bash -c "[[ \$(xdotool search --onlyvisible --pid $pid | grep -vxc $KAZELO_WINDOW) -eq 0 ]]"
     fi || { echo "Kazelo's drop-down list was not $want within 5 s" >&2; return 1; }
 }
 
@@ -168,10 +199,27 @@ kazelo_close() {
     kazelo_end_wait "Alt+F4"
 }
 
-kazelo_status() {
+# The text of a control the widget map carries (the status line, the mode button), UTF-8.
+kazelo_text() {  # <control>
     local hex
-    hex=$(awk '$1 == "#text" && $2 == "StatusBar1Panel" {print $3; exit}' "$KAZELO_DIR/widget-map")
+    hex=$(awk -v n="$1" '$1 == "#text" && $2 == n {print $3; exit}' "$KAZELO_DIR/widget-map")
     printf '%s' "$hex" | xxd -r -p
+}
+kazelo_status() {
+    kazelo_text StatusBar1Panel
+}
+
+# A click on the mode button, taken once its caption has turned ("自動" auto, "固定" fixed).
+kazelo_mode_click() {
+    local before
+    before=$(kazelo_text ApChengeBtn)
+    kazelo_click ApChengeBtn || return 1
+    _desktop_wait 50 _kazelo_text_is_not ApChengeBtn "$before" && return 0
+    echo "the mode button still reads '$before' 5 s after a click on it" >&2
+    return 1
+}
+_kazelo_text_is_not() {  # <control> <text>
+    [[ $(kazelo_text "$1") != "$2" ]]
 }
 
 kazelo_status_wait() {
@@ -183,11 +231,22 @@ kazelo_status_wait() {
     return 1
 }
 
+# In fixed mode the Watcher's look at the window in front changes nothing Kazelo shows (nor
+# anything else outside it), so it cannot be waited for as a condition: a check that the look
+# did not make that window the target lets enough cycles pass for it, and says so.
+watcher_cycles() {  # <n>
+    echo "  (letting $1 Watcher cycles of 150 ms pass: a look in fixed mode shows nowhere)"
+    sleep "$(printf '%d.%02d' $(($1 * 15 / 100)) $(($1 * 15 % 100)))"
+}
+
 # The status line holds the first 34 bytes of the target's title as the Watcher read it; the
 # editor's modified mark ("*") may have come or gone since, which the Watcher does not show.
 _status_shows_editor() {
+    _status_shows_window "$EDITOR_WINDOW"
+}
+_status_shows_window() {  # <window>
     local title status
-    title=$(xdotool getwindowname "$EDITOR_WINDOW")
+    title=$(xdotool getwindowname "$1")
     title=${title#\*}
     status=$(kazelo_status)
     status=${status#\*}
@@ -275,13 +334,15 @@ while time.monotonic() < end:
 sys.exit("%d of %d chords typed within %gs" % (count, want, bound))
 '
 CHORDS_PID=""
+CHORDS_BOUND=0
 chords_watch() {
     /usr/bin/python3 -c "$_CHORDS_PY" "$1" "$2" 2>"$DESKTOP_DIR/chords" &
     CHORDS_PID=$!
+    CHORDS_BOUND=${2%.*}
 }
 chords_wait() {
     [[ -n $CHORDS_PID ]] || return 0
-    wait "$CHORDS_PID"
+    end_wait "$CHORDS_PID" $((CHORDS_BOUND + 10)) "the chord counter" "its bound of $CHORDS_BOUND s"
     local status=$?
     CHORDS_PID=""
     ((status == 0)) || echo "  note: $(cat "$DESKTOP_DIR/chords")"

@@ -32,6 +32,12 @@ pid=$!
 timeout 120 "$PYTHON" "$HERE/atspi_names.py" "$pid"
 status=$?
 kill "$pid" 2>/dev/null
+for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL Kazelo did not end within 10 s after SIGTERM; killed"
+    kill -9 "$pid"
+    status=1
+fi
 wait "$pid" 2>/dev/null
 # The bus launcher and the registry belong to this session; they end with it.
 exit $status

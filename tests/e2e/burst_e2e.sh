@@ -29,13 +29,7 @@ check_editor() {
     check_added "$1" 0.3 30
 }
 
-desktop_start --wm "$wm" || exit 1
-work="$DESKTOP_DIR/work"
-mkdir -p "$work/kazelo"
-editor_start "$work/out.txt" >/dev/null || exit 1
-xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
-printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
-kazelo_start "$exe" "$work/kazelo" || exit 1
+e2e_stage --wm "$wm" || exit 1
 kazelo_page 1 0 || exit 1
 expect_base
 
@@ -93,10 +87,12 @@ click_run 0.3 2 "${doubles[@]}"
 for name in "${doubles[@]}"; do expect "$name" "$name"; done
 check_editor "10 double clicks are 20 insertions"
 
-# A target that does not answer for a second: two clicks half a second apart.
+# A target that does not answer for a second: two clicks half a second apart. The pauses are
+# the case itself (Kazelo gives a target 1.5 s to read the text), not waits for something.
 target_editor
 chords_watch 2 30
 kill -STOP "$EDITOR_PID"
+echo "  the editor stopped; clicks at 0 s and 0.5 s, the editor going on at 1 s"
 click_run 0 1 "${names[50]}"
 sleep 0.5
 click_run 0 1 "${names[51]}"
@@ -130,6 +126,10 @@ close_kazelo_now() {
 }
 target_editor
 click_run 0 1 "${names[53]}"
+# 30 ms: the close is to come while the delivery runs (the click reaches Kazelo before it in
+# any case: the X server hands Kazelo its events in order, the close comes through the window
+# manager).
+echo "  closing Kazelo 30 ms after the click"
 sleep 0.03
 close_kazelo_now
 expect "${names[53]}"
@@ -154,7 +154,7 @@ target_editor
 click_run 0 1 "${names[54]}" "${names[55]}"
 box=$(timeout 6 xdotool search --sync --onlyvisible --pid "$KAZELO_PID" --name '^Kazelo$' | head -n1)
 kill -- -"$thief" 2>/dev/null
-wait "$thief" 2>/dev/null
+end_wait "$thief" 10 "the clipboard thief" SIGTERM
 if [[ -n $box ]]; then
     pass "a stolen clipboard gives the error box"
 else
@@ -163,14 +163,12 @@ fi
 # A SIGTERM with the error box open, a click waiting behind it, ends Kazelo (bounded, so that
 # it cannot hang the run).
 kill "$KAZELO_PID" 2>/dev/null
-for ((i = 0; i < 100; i++)); do kill -0 "$KAZELO_PID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$KAZELO_PID" 2>/dev/null; then
+end_wait "$KAZELO_PID" 10 Kazelo "a SIGTERM with the error box open"
+if (($? == 124)); then
     fail "a SIGTERM with the error box open ends Kazelo: still running 10 s after it; killed"
-    kill -9 "$KAZELO_PID" 2>/dev/null
 else
     pass "a SIGTERM with the error box open ends Kazelo"
 fi
-wait "$KAZELO_PID" 2>/dev/null
 
 echo "$failures failure(s)"
 [[ $failures -eq 0 ]]

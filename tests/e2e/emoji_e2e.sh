@@ -18,13 +18,7 @@ editor_bytes() {
     cat "$EDITOR_FILE"
 }
 
-desktop_start || exit 1
-work="$DESKTOP_DIR/work"
-mkdir -p "$work/kazelo"
-editor_start "$work/out.txt" >/dev/null || exit 1
-xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
-printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
-kazelo_start "$exe" "$work/kazelo" || exit 1
+e2e_stage || exit 1
 
 # The context menu of a pictogram button: its one item, chosen with the keyboard.
 choose_emoji_form() {

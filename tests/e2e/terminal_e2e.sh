@@ -21,9 +21,7 @@ rule=${4:-}
 source "$root/scripts/e2e/desktop.sh"
 source "$here/app_lib.sh"
 
-desktop_start --wm openbox || exit 1
-work="$DESKTOP_DIR/work"
-mkdir -p "$work/kazelo"
+e2e_desktop --wm openbox || exit 1
 out="$work/out.txt"
 : >"$out"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -69,8 +67,7 @@ echo "$term_pid $window $out" >"$DESKTOP_DIR/editor"
 _editor_load
 
 [[ -z $rule ]] || printf '[PASTEKEYS]\r\n%s\r\n' "$rule" >"$work/kazelo/kazelo.ini"
-printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >>"$work/kazelo/kazelo.ini"
-kazelo_start "$exe" "$work/kazelo" || exit 1
+kazelo_start_right || exit 1
 
 # The chord the status line must name.
 case ${rule:-$terminal} in

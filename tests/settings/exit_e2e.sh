@@ -51,8 +51,8 @@ start() {
 }
 
 STATUS=""
-# Waits for Kazelo's end; STATUS is its exit status, or "running" after 20 s.
-ended() {
+# Waits for Kazelo's end after <what>; STATUS is its exit status, or "running" after 20 s.
+ended() {  # <what>
     local i
     for ((i = 0; i < 200; i++)); do
         if ! kill -0 "$PID" 2>/dev/null; then
@@ -62,7 +62,7 @@ ended() {
         fi
         sleep 0.1
     done
-    echo "  Kazelo did not end within 20 s; killed" >&2
+    echo "  Kazelo did not end within 20 s after $1; killed" >&2
     kill -9 "$PID" 2>/dev/null
     wait "$PID" 2>/dev/null
     STATUS=running
@@ -94,10 +94,11 @@ close_and_answer() {
     done
     if [[ -n $box ]]; then
         shown=box
-        sleep 0.3
+        # Keys reach the box once it has taken in its own showing.
+        window_sync "$box" 10 >&2
         timeout 10 xdotool windowactivate --sync "$box" key Return
     fi
-    ended
+    ended "$([[ $shown == box ]] && echo "Return in the error box" || echo Alt+F4)"
     RESULT="$shown $STATUS"
 }
 
@@ -163,11 +164,12 @@ for run in 1 2 3 4; do
     wmctrl -i -c "$WINDOW"
     find_box
     if [[ -n $box ]]; then
+        window_sync "$box" 10 >&2
         timeout 10 xdotool windowactivate --sync "$box" key Return
-        ended
+        ended "Return in the error box (run $run)"
         shown+=" box-$STATUS"
     else
-        ended
+        ended "a close by the window manager (run $run)"
         shown+=" nobox-$STATUS"
     fi
 done
@@ -199,10 +201,11 @@ for how in TERM INT HUP windowclose; do
     mkdir -p "$dir"
     start "$dir" || { fail "$how: start"; continue; }
     timeout 10 xdotool windowmove --sync "$WINDOW" 211 123
-    sleep 0.5
+    # Kazelo has seen the move once it answers a ping sent after it.
+    window_sync "$WINDOW" 10 || fail "$how: Kazelo did not answer within 10 s of the move"
     read -r x y <<<"$(xdotool getwindowgeometry "$WINDOW" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')"
     if [[ $how == windowclose ]]; then xdotool windowclose "$WINDOW"; else kill -"$how" "$PID"; fi
-    ended
+    ended "$how"
     status=$STATUS
     ini="$dir/kazelo.ini"
     left=$(tr -d '\r' <"$ini" 2>/dev/null | awk -F= '$1 == "left" {print $2}')
@@ -236,9 +239,10 @@ for ((i = 1; i <= 12; i++)); do
     start "$dir" || { cut+=("kill $i: Kazelo did not start"); break; }
     timeout 10 xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+F4
     delay="0.$((RANDOM % 6 + 4))"
+    echo "  kill $i: ${delay} s after Alt+F4"
     sleep "$delay"
     kill -9 "$PID" 2>/dev/null
-    wait "$PID" 2>/dev/null
+    end_wait "$PID" 10 Kazelo "kill -9 (kill $i)"
     tail_bytes=$(tail -c 7 "$dir/kazelo.ini" | od -An -c | tr -s ' ')
     [[ $(tail -c 7 "$dir/kazelo.ini") == $'end=1\r' ]] ||
         cut+=("kill $i, ${delay} s after Alt+F4: the file ends in '$tail_bytes', not 'end=1\\r'")

@@ -11,6 +11,10 @@
 //   wait-title <id> <prefix-hex> <ms>
 //                        -> "seen <ms>" | "timeout"   polls the title until it starts so
 //   paste-wait <hex> <id> <prefix-hex> <ms>      a delivery, timed from the click to the title
+//   steps                -> "steps <n> <id> <w>" how often the Watcher has gone back to waiting
+//                                                for a change (each time after a decision), the
+//                                                foreground it had read last then (0: none),
+//                                                and whether it is waiting now (1) or deciding
 //   quit
 //
 // Handovers of the Watcher are printed when the event loop carries them out:
@@ -21,12 +25,14 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "delivery/paste_frame.h"
 #include "delivery/watcher.h"
@@ -59,6 +65,46 @@ void Say(const std::string& line) {
     std::cout << line << std::endl;
 }
 
+// The Watcher's window source, watched: a test waits for the Watcher to have decided on a change
+// (it waits for the next change then) rather than for a while.
+class CountingSource : public WindowSource {
+  public:
+    explicit CountingSource(std::unique_ptr<WindowSource> inner) : inner_(std::move(inner)) {}
+
+    WindowId ForegroundWindow() override {
+        const WindowId front = inner_->ForegroundWindow();
+        front_.store(front);
+        return front;
+    }
+    std::string WindowTitle(WindowId window) override { return inner_->WindowTitle(window); }
+    bool TakeDestroyed(WindowId window) override { return inner_->TakeDestroyed(window); }
+    std::vector<std::string> WindowIdentity(WindowId window) override {
+        return inner_->WindowIdentity(window);
+    }
+    bool Watching() override { return inner_->Watching(); }
+    void WaitForChange(const std::vector<WindowId>& windows, int timeoutMs) override {
+        settledFront_.store(front_.load());
+        steps_.fetch_add(1);
+        waiting_.store(true);
+        inner_->WaitForChange(windows, timeoutMs);
+        waiting_.store(false);
+    }
+    void Wake() override { inner_->Wake(); }
+
+    std::string Steps() const {
+        const bool waiting = waiting_.load();
+        return std::to_string(steps_.load()) + ' ' + std::to_string(settledFront_.load()) + ' ' +
+               (waiting ? '1' : '0');
+    }
+
+  private:
+    std::unique_ptr<WindowSource> inner_;
+    std::atomic<WindowId> front_{0};
+    std::atomic<WindowId> settledFront_{0};
+    std::atomic<long> steps_{0};
+    std::atomic<bool> waiting_{false};
+};
+
 class Driver : public WatcherView, public PasteReport {
   public:
     explicit Driver(QGuiApplication& app) : app_(app) {
@@ -70,7 +116,9 @@ class Driver : public WatcherView, public PasteReport {
         target_.TargetWindow.store(own_);
         backend_ = MakeX11Backend();
         source_ = x11::NewWindowSource();
-        watcher_ = std::make_unique<THdlkansiThread>(backend_->NewWindowSource(), *this, target_);
+        auto counted = std::make_unique<CountingSource>(backend_->NewWindowSource());
+        counted_ = counted.get();
+        watcher_ = std::make_unique<THdlkansiThread>(std::move(counted), *this, target_);
         frame_ = std::make_unique<PasteFrame>(
             *watcher_, target_, *backend_, [this] { return own_; }, *this);
         stdin_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
@@ -160,6 +208,8 @@ class Driver : public WatcherView, public PasteReport {
             const auto start = std::chrono::steady_clock::now();
             Paste(Unhex(hex), false);
             WaitTitle(id, Unhex(prefix), ms, start);
+        } else if (command == "steps") {
+            Say("steps " + counted_->Steps());
         } else if (command == "pid") {
             Say("pid " + std::to_string(::getpid()));
         } else if (command == "quit") {
@@ -214,6 +264,7 @@ class Driver : public WatcherView, public PasteReport {
     std::unique_ptr<DeliveryBackend> backend_;
     std::unique_ptr<WindowSource> source_;
     PasteTarget target_;
+    CountingSource* counted_ = nullptr;  // owned by the Watcher
     std::unique_ptr<THdlkansiThread> watcher_;
     std::unique_ptr<PasteFrame> frame_;
     bool failed_ = false;

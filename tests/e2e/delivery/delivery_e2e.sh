@@ -42,8 +42,9 @@ ask title "$EDITOR_WINDOW"
 [[ $ANSWER == "$title_hex" ]] || fail "title read differs"
 
 step "with our own window in front the target stays"
+read_steps
 use_window "$own"
-sleep 0.5
+await_step "$STEPS" 5 "$own"
 ask target
 [[ $ANSWER == "$EDITOR_WINDOW" ]] || fail "target changed while our window was in front"
 
@@ -75,9 +76,11 @@ await_target "$EDITOR_WINDOW" 5
 forget_lines
 ask fixed
 [[ $ANSWER == 1 ]] || fail "fixed mode not set"
-sleep 0.4 # the cycle in progress when the mode changed still ran in auto mode
+# A decision under way when the mode changed still ran in auto mode.
+await_watcher_idle 5
+read_steps
 use_window "$logo"
-sleep 0.5
+await_step "$STEPS" 5
 ask target
 [[ $ANSWER == "$EDITOR_WINDOW" ]] || fail "fixed target changed"
 no_line "status" || fail "status changed in fixed mode"

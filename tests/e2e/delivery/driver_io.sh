@@ -31,8 +31,10 @@ driver_start() {
 }
 
 driver_stop() {
+    local pid=${DRIVER_PID:-}
+    [[ -n $pid ]] || return 0
     echo quit >&"${DRIVER[1]}"
-    wait "$DRIVER_PID" 2>/dev/null || true
+    end_wait "$pid" 10 "the driver" quit || true
 }
 
 # Reads one more line from the driver within $1 seconds.
@@ -88,6 +90,38 @@ await_target() {
     done
 }
 
+# The Watcher's steps (see the driver): STEPS := how often it has decided and gone back to
+# waiting for a change, STEP_FRONT := the foreground it had read last then, STEP_WAITING := 1
+# while it waits.
+read_steps() {
+    ask steps
+    read -r STEPS STEP_FRONT STEP_WAITING <<<"$ANSWER"
+}
+
+# Waits up to $2 seconds for the Watcher to have decided since it had made $1 steps, and to be
+# waiting again; with $3, its last look must have found that window in front.
+await_step() {  # <steps before> <seconds> [<foreground>]
+    local deadline=$((SECONDS + $2))
+    while true; do
+        read_steps
+        ((STEPS > $1 && STEP_WAITING == 1)) && [[ -z ${3:-} || $STEP_FRONT == "$3" ]] && return 0
+        ((SECONDS < deadline)) ||
+            fail "the Watcher did not decide within $2 s${3:+ with $3 in front} (steps $STEPS, last front $STEP_FRONT)"
+        sleep 0.05
+    done
+}
+
+# Waits up to $1 seconds for the Watcher to wait for a change: no decision is under way then.
+await_watcher_idle() {  # <seconds>
+    local deadline=$((SECONDS + $1))
+    while true; do
+        read_steps
+        ((STEP_WAITING == 1)) && return 0
+        ((SECONDS < deadline)) || fail "the Watcher was still deciding after $1 s"
+        sleep 0.05
+    done
+}
+
 # Sends a command without waiting for an answer.
 tell() {
     echo "$*" >&"${DRIVER[1]}"
@@ -97,7 +131,7 @@ tell() {
 ask() {
     echo "$*" >&"${DRIVER[1]}"
     case $1 in
-        own | target | title | pid) await "$1 " 10 prefix ;;
+        own | target | title | pid | steps) await "$1 " 10 prefix ;;
         fixed | auto) await "mode " 10 prefix ;;
         paste)
             while true; do

@@ -22,7 +22,6 @@ source "$here/../../../scripts/e2e/desktop.sh"  # the editor's settings
 source "$here/wl_windows.sh"
 
 failures=0
-unhex() { python3 -c 'import sys; print(bytes.fromhex(sys.argv[1]).decode(errors="replace"))' "$1"; }
 check() {  # <what> <command...>
     local what=$1
     shift
@@ -53,7 +52,7 @@ check_file() {  # <what> <editor pid> <file> <expected file>
         echo "FAIL $1"
         echo "  expected: $(od -An -tx1 "$4" | tr -d ' \n')"
         echo "  actual:   $(od -An -tx1 "$WL_DIR/actual" | tr -d ' \n')"
-        echo "  Kazelo's status line: $(unhex "$(awk '$1 == "#text" {print $3}' "$KAZELO_MAP")")"
+        echo "  Kazelo's status line: $(map_text StatusBar1Panel)"
         sed "s/^/  kazelo: /" "$WL_DIR/kazelo/kazelo.log" | tail -${KAZELO_LOG_LINES:-40}
         failures=$((failures + 1))
     fi
@@ -83,6 +82,8 @@ clicks_page() { page "$1" "$2"; }
 clicks_first() {
     click "$1"
     first_item_keys
+    # The list closing shows nowhere a test can read on Wayland (no window of its own in the
+    # compositor's list, nothing in the widget map): a pause, not a wait.
     sleep 0.3
 }
 clicks_play wayland || exit 1
@@ -99,13 +100,15 @@ for ((n = 2; n <= 12; n++)); do
     points+=("$POINT")
     ((n == 12)) || append "&#$((63646 + n));"
 done
+before=$(deliveries_begun)
 for point in "${points[@]::10}"; do wl_click $point; done
 wl_click ${points[10]}
 wl_click ${points[10]}
 append '&#63658;&#63658;'
 # Each click takes the focus to Kazelo and the delivery hands it back; the last one ends there.
+wl_wait 300 deliveries_over "$before" 12 ||
+    echo "  ($(($(deliveries_begun) - before)) of 12 deliveries begun, the last not ended, within 30 s)"
 wl_wait 100 is_focused "$editor"
-sleep 1
 check_file "a burst arrives whole, once and in order" "$editor" "$work/out.txt" "$expected"
 
 # Auto mode: a second editor in front becomes the target.
@@ -125,9 +128,11 @@ paste BitBtn2 "$editor"
 append '&#63648;'
 check_file "fixed mode pastes into the fixed editor" "$editor" "$work/out.txt" "$expected"
 kill "$editor"
-wait "$editor" 2>/dev/null
+end_wait "$editor" 10 "the fixed editor" SIGTERM
+# Kazelo falls back to auto mode: the mode button says so.
+wl_wait 50 eval '[[ $(map_text ApChengeBtn) == 自動 ]]' ||
+    echo "  (the mode button reads '$(map_text ApChengeBtn)' 5 s after the fixed editor ended)"
 use_editor "$other"
-sleep 0.5
 paste BitBtn3 "$other"
 printf '&#63649;' >>"$WL_DIR/expected-other"
 check_file "closing the fixed editor falls back to auto mode" "$other" "$work/other.txt" \
@@ -137,7 +142,7 @@ check_file "closing the fixed editor falls back to auto mode" "$other" "$work/ot
 # with it on, and its pictograms arrive as UTF-8 through the Wayland clipboard (no Shift-JIS
 # offer): a standard emoji, a keycap, one beyond the BMP, one without a standard emoji.
 kill "$KAZELO_PID"
-wait "$KAZELO_PID" 2>/dev/null
+end_wait "$KAZELO_PID" 10 Kazelo SIGTERM
 check "Kazelo writes the emoji form's key at exit" grep -q '^unicode=0' "$WL_DIR/kazelo/kazelo.ini"
 sed -i 's/^unicode=0/unicode=1/' "$WL_DIR/kazelo/kazelo.ini"
 kazelo_open || exit 1

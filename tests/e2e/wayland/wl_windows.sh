@@ -5,12 +5,13 @@
 #   windows                  reads WIN_X, WIN_Y, WIN_TITLE by process id, and FOCUSED_PID
 #   focus <pid>              activates that process's window
 #   editor_open <file>       FeatherPad on its Wayland platform; sets EDITOR_PID
-#   use_editor <pid>         that editor in front for longer than a Watcher cycle
+#   use_editor <pid>         that editor in front, until the Watcher has taken it
 #   saved_bytes <pid> <file> Ctrl+S, then the file as Kazelo's bytes (CP932, CR LF)
 #   saved_utf8 <pid> <file>  Ctrl+S, then the file as it is (UTF-8, LF: the emoji form)
 #   kazelo_open              Kazelo (it chooses its platform); sets KAZELO_PID, KAZELO_MAP
 #   click <name>             a real click on a control of Kazelo ("PageControlN.I": a page)
-#   paste <name> <pid>       a click that delivers into that editor, waited for
+#   paste <name> <pid>       a click that delivers into that editor, waited for (the delivery's
+#                            end in Kazelo's debug trace)
 #   page <main> [<sub>]      shows a page and one of its sub-pages
 
 # --- windows: sway's IPC, or on KWin and GNOME the test pointer's window list -------------
@@ -92,14 +93,37 @@ editor_open() {
     wl_wait 300 title_has "$EDITOR_PID" "$(basename "$file")" ||
         { echo "the editor shows no window: $(cat "$log")" >&2; return 1; }
 }
-# The editor of process $1 becomes what the user works in (in front for longer than a cycle).
+# The editor of process $1 becomes what the user works in: in front, and (in auto mode) taken
+# by the Watcher, which the status line then shows; in fixed mode that look shows nowhere, and
+# a few of the Watcher's cycles are let pass.
 use_editor() {
     local i
     for ((i = 0; i < 3; i++)); do
         focus "$1"
         wl_wait 50 is_focused "$1" && break
     done
-    sleep 0.4
+    if [[ $(map_text ApChengeBtn) == 固定 ]]; then
+        echo "  (letting 4 Watcher cycles of 150 ms pass: a look in fixed mode shows nowhere)"
+        sleep 0.6
+    elif ! wl_wait 50 status_names "$1"; then
+        echo "  (the status line does not name the window of process $1 within 5 s:" \
+            "'$(map_text StatusBar1Panel)', the title '${WIN_TITLE[$1]:-}')"
+    fi
+}
+# A text the widget map carries (the status line, the mode button), UTF-8.
+map_text() {  # <control>
+    awk -v n="$1" '$1 == "#text" && $2 == n {print $3; exit}' "$KAZELO_MAP" | xxd -r -p
+}
+# Whether the status line names the window of process $1: the start of its title as the
+# Watcher read it (the modified mark "*" may have come or gone since), and for a program with
+# a paste chord of its own the chord after it.
+status_names() {  # <pid>
+    windows
+    local title=${WIN_TITLE[$1]:-} status
+    status=$(map_text StatusBar1Panel)
+    title=${title#\*}
+    status=${status#\*}
+    [[ -n $status && ($title == "$status"* || $title == "${status% (*)}"*) ]]
 }
 # Saves the editor of process $1 (pid) showing file $2 and prints the file as Kazelo's bytes:
 # LF -> CR LF, UTF-8 -> CP932; or, saved_utf8, as it is.
@@ -126,7 +150,7 @@ _save_editor() {
     local before
     before=$(stat -c %Y.%s "$2")
     focus "$1"
-    sleep 0.2
+    wl_wait 50 is_focused "$1" || echo "  (the editor of process $1 did not come to the front to save)"
     save_keys
     wl_wait 50 bash -c "[[ \$(stat -c %Y.%s '$2') != '$before' ]]" || true
     wl_wait 50 title_unmodified "$1" || true
@@ -137,14 +161,16 @@ kazelo_open() {
     mkdir -p "$dir"
     cp "$exe" "$dir/kazelo"
     # No platform given: Kazelo chooses Qt's wayland platform for this compositor itself.
-    (cd "$dir" && KAZELO_WIDGET_MAP="$dir/widget-map" exec ./kazelo >"$dir/kazelo.log" 2>&1) &
+    # KAZELO_DEBUG: a line for each step of a delivery, so that its end can be waited for.
+    (cd "$dir" && KAZELO_WIDGET_MAP="$dir/widget-map" KAZELO_DEBUG=1 exec ./kazelo \
+        >"$dir/kazelo.log" 2>&1) &
     KAZELO_PID=$!
     wl_own "$KAZELO_PID"
     KAZELO_MAP=$dir/widget-map
     wl_wait 300 title_has "$KAZELO_PID" Kazelo ||
         { echo "Kazelo shows no window: $(cat "$dir/kazelo.log")" >&2; return 1; }
-    wl_wait 100 test -s "$KAZELO_MAP" || { echo "no widget map" >&2; return 1; }
-    sleep 0.3
+    wl_wait 100 grep -q '^StatusBar1Panel ' "$KAZELO_MAP" ||
+        { echo "no widget map with the status line within 10 s" >&2; return 1; }
 }
 # POINT := "x y", the point to click in the named control (or page selector "PageControlN.I").
 control_point() {
@@ -155,22 +181,51 @@ control_point() {
     read -r left top width height <<<"$line"
     POINT="$((WIN_X[$KAZELO_PID] + left + width / 2)) $((WIN_Y[$KAZELO_PID] + top + height / 2))"
 }
-# A real click on a control of Kazelo; a delivery that it starts then runs on its own.
+# A real click on a control of Kazelo; a delivery that it starts then runs on its own. A click
+# on the mode button is waited for until its caption has turned.
 click() {
+    local before
+    before=$(map_text ApChengeBtn)
     control_point "$1" || return 1
     wl_click $POINT
-    sleep 0.3
+    [[ $1 != ApChengeBtn ]] || wl_wait 50 eval '[[ $(map_text ApChengeBtn) != "$before" ]]' ||
+        echo "  (the mode button still reads '$before' 5 s after a click on it)"
 }
-# A click that delivers into the editor of process $2: it is over once the editor has the focus
-# back and has had the time to take the text. Anything done to Kazelo or the editor before that
-# (a click, a key) would cut into the delivery, as it would for a person.
+# Kazelo's debug trace has a line for each step of a delivery: "paste: Idle -> ..." begins one,
+# "-> Idle" ends it ("-> Reporting": its error box shows).
+deliveries_begun() {
+    grep -c -- 'paste: Idle -> ' "$WL_DIR/kazelo/kazelo.log"
+}
+deliveries_over() {  # <begun before> <count>
+    (($(deliveries_begun) >= $1 + $2)) &&
+        grep -- 'paste: ' "$WL_DIR/kazelo/kazelo.log" | tail -n1 | grep -qE -- '-> (Idle|Reporting) '
+}
+# A click that delivers into the editor of process $2: it is over once the delivery has ended
+# and the editor has the focus back. Anything done to Kazelo or the editor before that (a
+# click, a key) would cut into the delivery, as it would for a person.
 paste() {
+    local before
+    before=$(deliveries_begun)
     click "$1" || return 1
+    wl_wait 100 deliveries_over "$before" 1 ||
+        echo "  (the delivery of $1 did not end within 10 s)"
     wl_wait 50 is_focused "$2" || echo "  (the editor did not get the focus back after $1)"
-    sleep 0.5
 }
+# A page is shown once the widget map has it laid out inside its page control (see app_lib.sh).
 page() {
     click "PageControl1.$1"
-    [[ -z ${2:-} ]] || click "PageControl$(($1 + 2)).$2"
+    wl_wait 50 page_laid_out 1 "$1" || echo "  (page $1 not laid out within 5 s)"
+    [[ -z ${2:-} ]] && return 0
+    click "PageControl$(($1 + 2)).$2"
+    wl_wait 50 page_laid_out "$(($1 + 2))" "$2" || echo "  (page $1.$2 not laid out within 5 s)"
+}
+page_laid_out() {  # <page control number> <page index>
+    local page
+    if (($1 == 1)); then page="MainTab$(($2 + 1))"; else page="MTab$(($1 - 1))Sub$(($2 + 1))"; fi
+    awk -v ctl="PageControl$1" -v page="$(tr '[:upper:]' '[:lower:]' <<<"$page")" '
+        $1 == ctl {cx = $2; cy = $3; cw = $4; ch = $5; c = 1}
+        tolower($1) == page {px = $2; py = $3; pw = $4; ph = $5; p = 1}
+        END {exit !(c && p && px >= cx && py >= cy && px + pw <= cx + cw && py + ph <= cy + ch)}
+    ' "$KAZELO_MAP"
 }
 

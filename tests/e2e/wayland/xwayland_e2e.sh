@@ -46,17 +46,24 @@ wl_start "$compositor$([[ $compositor == weston ]] || echo -xwayland)" || exit 1
 
 # A real click at a point of the layout (the X root's coordinates are the layout's here),
 # through the virtual pointer. X11 windows on XWayland take a click only once the pointer has
-# rested on them.
-click_at() {
+# come to them: XWayland has it there, and the window's program has read the motion (it
+# answers a ping sent after).
+click_at() {  # <x> <y> <the X11 window there>
     if [[ $compositor == gnome ]]; then
         xdotool mousemove --sync "$1" "$2"
-        sleep 0.3
-        xdotool click 1
-        return
+    else
+        wl_move "$1" "$2"
     fi
-    wl_move "$1" "$2"
-    sleep 0.3
-    wl_click "$1" "$2"
+    # (Within a pixel: sway's layout and XWayland's root may round a point differently.)
+    wl_wait 50 pointer_near "$1" "$2" ||
+        echo "  (the X pointer is not at $1,$2 within 5 s: $(xdotool getmouselocation))"
+    window_sync "$3" 5 || true
+    if [[ $compositor == gnome ]]; then xdotool click 1; else wl_click "$1" "$2"; fi
+}
+pointer_near() {  # <x> <y>
+    local x y
+    read -r x y <<<"$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')"
+    [[ -n $x ]] && ((x - $1 <= 1 && $1 - x <= 1 && y - $2 <= 1 && $2 - y <= 1))
 }
 # The X11 window $1 becomes what the user works in.
 use_x11() {
@@ -65,7 +72,10 @@ use_x11() {
     else
         xdotool windowactivate "$1"
     fi
-    sleep 0.5
+    # In front once it holds the X input focus, and its program has read the focus change.
+    wl_wait 50 bash -c "[[ \$(xdotool getwindowfocus -f) == $1 ]]" ||
+        echo "  (window $1 does not hold the X focus 5 s after its activation)"
+    window_sync "$1" 5 || true
 }
 origin() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
@@ -77,7 +87,7 @@ hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
 await_status() {  # <what> <UTF-8 text>
     local want
     want=$(hex "$2")
-    if wl_wait 50 bash -c "[[ \$(awk '\$1 == \"#text\" {print \$3}' '$KAZELO_MAP') == '$want' ]]"; then
+    if wl_wait 50 bash -c "[[ \$(awk '\$1 == \"#text\" && \$2 == \"StatusBar1Panel\" {print \$3}' '$KAZELO_MAP') == '$want' ]]"; then
         pass "$1"
     else
         fail "$1 (status \"$(unhex "$(status_hex)")\")"
@@ -122,7 +132,7 @@ kazelo_click() {
     line=$(awk -v n="$1" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_MAP")
     read -r ox oy <<<"$(origin "$kazelo")"
     read -r left top width height <<<"$line"
-    click_at $((ox + left + width / 2)) $((oy + top + height / 2))
+    click_at $((ox + left + width / 2)) $((oy + top + height / 2)) "$kazelo"
 }
 
 : >"$work/x11.txt"
@@ -133,9 +143,10 @@ editor=$(timeout 30 xdotool search --sync --onlyvisible --name 'x11\.txt' | head
 if [[ $compositor == weston ]]; then
     await_status "a new X11 window in front is the target" "$(title "$editor")"
 else
-    # The first click on an X11 window may only give it the focus.
+    # The first click on an X11 window may only give it the focus; Kazelo has read it once it
+    # answers a ping.
     kazelo_click PageControl1.0
-    sleep 0.3
+    window_sync "$kazelo" 5 || true
     use_x11 "$editor"
     await_status "the X11 editor is the target" "$(title "$editor")"
 
@@ -174,7 +185,7 @@ wl_own "$native"
 await_status "a Wayland window in front is named unreachable" "$unreachable"
 # Closed again, as it may cover the X11 editor; weston gives the focus back by itself.
 kill "$native"
-wait "$native" 2>/dev/null
+end_wait "$native" 10 "the Wayland editor" SIGTERM
 [[ $compositor == weston ]] || use_x11 "$editor"
 await_status "the X11 editor in front is the target again" "$(title "$editor")"
 

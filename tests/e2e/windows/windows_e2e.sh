@@ -79,20 +79,38 @@ notepad_start() {
         { echo "Notepad shows no window for $name" >&2; return 1; }
     timeout 20 xdotool windowsize --sync "$NOTEPAD" 560 300 windowmove --sync "$NOTEPAD" "$2" "$3"
 }
-# Makes a Notepad the foreground window long enough for the Watcher to see it (150 ms cycles).
+# Makes a Notepad the foreground window (the window manager says so).
 activate() {
     timeout 20 xdotool windowactivate --sync "$1"
-    sleep 0.5
 }
-# Ctrl+S; returns once the file has been written (Notepad keeps the code page it opened with).
-notepad_save() {  # <window> <file>
+# Makes a Notepad the foreground window and waits for the Watcher to see it: in auto mode until
+# Kazelo's status line names it; in fixed mode that look shows nowhere (watcher_cycles).
+target() {  # <window>
+    activate "$1"
+    if [[ $(kazelo_text ApChengeBtn) == 固定 ]]; then
+        watcher_cycles 4
+    else
+        wait_until 10 "Kazelo's status line naming '$(xdotool getwindowname "$1")'" \
+            _status_names_notepad "$1" || echo "  (the status line reads '$(kazelo_status)')"
+    fi
+}
+# Notepad is titled "(無題) - メモ帳" until its file is loaded; a Watcher that took it then keeps
+# showing that title (it reads a title when the target changes).
+_status_names_notepad() {  # <window>
+    _status_shows_window "$1" ||
+        [[ $(kazelo_status) == "(無題) - メモ帳" && $(xdotool getwindowname "$1") == *" - メモ帳" ]]
+}
+# Ctrl+S; returns once the file has been written (Notepad keeps the code page it opened with)
+# and, given the expected bytes, holds them (the write may still be under way when the file's
+# time changes); the caller compares.
+notepad_save() {  # <window> <file> [<expected file>]
     local before
     before=$(stat -c %y "$2")
     activate "$1"
     xdotool key --clearmodifiers ctrl+s
     _desktop_wait 100 bash -c "[[ \"\$(stat -c %y '$2')\" != '$before' ]]" ||
         { fail "Notepad did not save $(basename "$2") within 10 s of Ctrl+S"; return 1; }
-    sleep 0.3
+    [[ -z ${3:-} ]] || _desktop_wait 50 cmp -s "$3" "$2" || true
 }
 notepad_close() {  # <window>
     activate "$1"
@@ -105,50 +123,56 @@ notepad_close() {  # <window>
 KAZELO_DIR=$drive/kazelo
 kazelo_wine_start() {
     rm -f "$KAZELO_DIR/widget-map"
-    (cd "$KAZELO_DIR" && KAZELO_WIDGET_MAP='C:\kazelo\widget-map' \
+    # KAZELO_DEBUG: a line for each step of a delivery, so that its end can be waited for.
+    (cd "$KAZELO_DIR" && KAZELO_WIDGET_MAP='C:\kazelo\widget-map' KAZELO_DEBUG=1 \
         exec timeout 900 wine kazelo.exe >>"$KAZELO_DIR/kazelo.log" 2>&1) &
     KAZELO_PID=$!
     KAZELO_WINDOW=$(find_window '^Kazelo - Ver 0\.31$') ||
         { echo "Kazelo shows no window: $(cat "$KAZELO_DIR/kazelo.log")" >&2; return 1; }
-    _desktop_wait 200 test -s "$KAZELO_DIR/widget-map" || { echo "no widget map" >&2; return 1; }
-    sleep 0.5
+    wait_until 20 "a widget map with Kazelo's status line" _kazelo_map_has StatusBar1Panel ||
+        return 1
+    wait_until 10 "openbox's frame around Kazelo's window" _kazelo_framed || return 1
 }
 # Closes Kazelo as the user does (Alt+F4 to its window); it must end within 10 s, settings
 # written. A Kazelo that hangs is ended here and counts as a failure.
 kazelo_wine_close() {
     timeout 20 xdotool windowactivate --sync "$KAZELO_WINDOW" key --clearmodifiers alt+F4
-    local i
-    for ((i = 0; i < 100; i++)); do
-        kill -0 "$KAZELO_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    if ! kill -0 "$KAZELO_PID" 2>/dev/null; then
-        wait "$KAZELO_PID"
+    end_wait "$KAZELO_PID" 10 Kazelo "Alt+F4 ($1)"
+    if (($? != 124)); then
         ok "Kazelo ends when closed ($1)"
     else
         fail "Kazelo ends when closed ($1)"
-        kill "$KAZELO_PID" 2>/dev/null
     fi
 }
-# A real click on a control. The script was timed under Wine with 0.4 s after every click
-# (kazelo_click used to wait so); it keeps that pause until it has been run without it.
+# A real click on a control; what it changes is waited for by the caller.
 wine_click() {
-    kazelo_click "$1"
-    sleep 0.4
+    kazelo_click "$1" || fail "click on $1: not clicked"
 }
-# One insertion: the target in front, then a real click on the button; a delivery waits for
-# the target's focus and for Notepad to read the clipboard, which takes a moment under Wine.
+# Kazelo's debug trace has a line for each step of a delivery: "paste: Idle -> ..." begins
+# one; "-> Idle" ends it, "-> Reporting" shows its error box (which waits for the user).
+deliveries_begun() {
+    grep -c -- 'paste: Idle -> ' "$KAZELO_DIR/kazelo.log"
+}
+_deliveries_over() {  # <begun before> <count>
+    (($(deliveries_begun) >= $1 + $2)) &&
+        grep -- 'paste: ' "$KAZELO_DIR/kazelo.log" | tail -n1 | grep -qE -- '-> (Idle|Reporting) '
+}
+# One insertion: the target in front, then a real click on the button; returns once the
+# delivery has ended (it waits for the target's focus and for Notepad to read the clipboard,
+# which takes a moment under Wine).
 paste() {  # <target window> <button>
-    activate "$1"
+    local before
+    target "$1"
+    before=$(deliveries_begun)
     # Off the button first: `xdotool mousemove --sync` onto the place where the pointer already
     # is waits for a motion that never comes.
     xdotool mousemove 1000 740
     wine_click "$2"
-    sleep 0.6
+    wait_until 20 "the end of the delivery of $2" _deliveries_over "$before" 1 ||
+        fail "the delivery of $2 did not end within 20 s"
 }
 wine_page() {
-    wine_click "PageControl1.$1"
-    [[ -z ${2:-} ]] || wine_click "PageControl$(($1 + 2)).$2"
+    kazelo_page "$1" ${2:+"$2"} || fail "page $1${2:+.$2}: not shown"
 }
 
 expected=$DESKTOP_DIR/expected
@@ -187,15 +211,17 @@ clicks_play windows || exit 1
 # Quick clicks: each is one insertion, in order, none lost.
 wine_page 0 0
 wine_click RButtonMtab1a
-activate "$first"
+target "$first"
+before=$(deliveries_begun)
 for button in BitBtn1 BitBtn2 BitBtn3 BitBtn4 BitBtn5 BitBtn6; do
     wine_click "$button"
 done
-sleep 1
+wait_until 30 "the end of six deliveries" _deliveries_over "$before" 6 ||
+    fail "$(($(deliveries_begun) - before)) of 6 deliveries begun, the last not ended, within 30 s"
 append '\xf8\x9f\xf8\xa0\xf8\xa1\xf8\xa2\xf8\xa3\xf8\xa4'
 wine_click RButtonMtab1b
 
-notepad_save "$first" "$first_file"
+notepad_save "$first" "$first_file" "$expected"
 check_bytes "Notepad's file holds the clicks' CP932 bytes" "$expected" "$first_file"
 
 # --- Fixed mode -----------------------------------------------------------------------------
@@ -204,18 +230,19 @@ check_bytes "Notepad's file holds the clicks' CP932 bytes" "$expected" "$first_f
 notepad_start other.txt 0 400 || exit 1
 second=$NOTEPAD
 second_file=$NOTEPAD_FILE
-activate "$first"
-wine_click ApChengeBtn
+target "$first"
+kazelo_mode_click || fail "fixed mode not set"
 paste "$second" BitBtn2
 append '&#63648;'
-notepad_save "$first" "$first_file"
+notepad_save "$first" "$first_file" "$expected"
 check_bytes "fixed mode pastes into the fixed Notepad" "$expected" "$first_file"
 notepad_close "$first" || fail "the fixed Notepad closes"
-sleep 0.6
+wait_until 10 "the mode button back on auto after the fixed Notepad closed" \
+    eval '[[ $(kazelo_text ApChengeBtn) == 自動 ]]' || fail "no fallback to auto mode"
 : >"$expected"
 paste "$second" BitBtn2
 append '&#63648;'
-notepad_save "$second" "$second_file"
+notepad_save "$second" "$second_file" "$expected"
 check_bytes "fixed mode falls back to auto when its Notepad closes" "$expected" "$second_file"
 
 # --- Settings -------------------------------------------------------------------------------
@@ -236,7 +263,7 @@ append '&#63649;'
 wine_page 2 0
 paste "$second" BitBtn169
 append '<!--  -->\r\n'
-notepad_save "$second" "$second_file"
+notepad_save "$second" "$second_file" "$expected"
 check_bytes "settings survive a restart" "$expected" "$second_file"
 
 # --- The clipboard error ----------------------------------------------------------------------
@@ -251,17 +278,17 @@ _desktop_wait 100 test -e "$ready" || fail "the helper holds the clipboard"
 paste "$second" BitBtn3
 box=$(find_window '^Kazelo$')
 if [[ -n $box ]]; then ok "the clipboard error box shows"; else fail "the clipboard error box shows"; fi
-wait "$holder"
+end_wait "$holder" 30 "the clipboard helper" "its hold of 6 s"
 if [[ -n $box ]]; then
     timeout 20 xdotool windowactivate --sync "$box" key --clearmodifiers Return
     _desktop_wait 50 bash -c "! xdotool search --onlyvisible --name '^Kazelo\$'" ||
         fail "the error box closes"
 fi
-notepad_save "$second" "$second_file"
+notepad_save "$second" "$second_file" "$expected"
 check_bytes "nothing is pasted while the clipboard is held" "$expected" "$second_file"
 paste "$second" BitBtn3
 append '&#63649;'
-notepad_save "$second" "$second_file"
+notepad_save "$second" "$second_file" "$expected"
 check_bytes "clicks paste again once the clipboard is free" "$expected" "$second_file"
 
 # --- The emoji form -------------------------------------------------------------------------
@@ -277,10 +304,8 @@ append '\xef\xbb\xbf'
 wine_page 0 0
 activate "$emoji"
 xdotool mousemove 1000 740
-kazelo_click BitBtn1 3
-sleep 0.6
-xdotool key Down Return
-sleep 0.4
+kazelo_click BitBtn1 3 && kazelo_popup_wait shown && xdotool key Down Return &&
+    kazelo_popup_wait gone || fail "the emoji form not chosen in the context menu"
 paste "$emoji" BitBtn1
 append '\xe2\x98\x80\xef\xb8\x8f'
 paste "$emoji" BitBtn4
@@ -295,19 +320,20 @@ paste "$emoji" BitBtn139
 append '\xf0\x9f\x98\x83'
 paste "$emoji" BitBtn108
 append '&#63861;'
-notepad_save "$emoji" "$emoji_file"
+notepad_save "$emoji" "$emoji_file" "$expected"
 check_bytes "emoji form: Notepad's UTF-8 file holds the emoji byte for byte" "$expected" \
     "$emoji_file"
 wine_page 0 0
 
 # Closed right after a click: the delivery ends first, and Kazelo still ends.
-activate "$second"
+target "$second"
+before=$(deliveries_begun)
 xdotool mousemove 1000 740
-kazelo_click BitBtn4 &
-clicking=$!
-sleep 0.2
+kazelo_click BitBtn4 || fail "click on BitBtn4: not clicked"
+# The close comes once the delivery has begun (its first step is in the trace).
+wait_until 10 "the start of the delivery of BitBtn4" eval '(($(deliveries_begun) > before))' ||
+    fail "the delivery of BitBtn4 did not begin within 10 s"
 kazelo_wine_close "right after a click"
-wait "$clicking"
 
 echo "$failures failure(s)"
 [[ $failures -eq 0 ]]
