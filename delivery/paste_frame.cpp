@@ -1,5 +1,6 @@
 #include "paste_frame.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct PasteFrame::Run {
     std::int64_t focusDeadline = 0;        // the target must hold the focus by then
     std::int64_t nextActivation = 0;       // when to ask again for the target's activation
     std::int64_t fetchDeadline = 0;        // the target must have read the text by then
+    std::int64_t keysUp = 0;               // when the chord is let go
+    std::int64_t lastRequest = 0;          // when the clipboard was last asked anything
+    int requestsSeen = 0;                  // the clipboard's requests at the last look
     int focusLooks = 0;                    // looks in a row that found the focus in the target
     int fetchesBefore = 0;                 // the clipboard's reads before the keys went
     bool keysMissed = false;               // the chord reached Kazelo's own window
@@ -218,14 +222,29 @@ PasteFrame::Next PasteFrame::PressKeys() {
     run_->keysMissed = false;
     input_.ReleaseModifiers();
     for (Key key : ChordKeys(run_->chord)) input_.SendKey(key, true);
-    run_->fetchDeadline = timers_.NowMs() + timing_.fetchBound;
+    const std::int64_t now = timers_.NowMs();
+    run_->fetchDeadline = now + timing_.fetchBound;
+    run_->keysUp = now + timing_.hold;
+    run_->requestsSeen = clipboard_.Requests();
+    run_->lastRequest = now;
     Enter(PastePhase::KeysDown, "the target holds the focus");
     // The keys stay down long enough for slow targets to see the chord; meanwhile the event
-    // loop answers the target's request for the text.
-    return {Next::Later, timing_.hold};
+    // loop answers the target's requests, whose times are noted.
+    return {Next::Later, std::min(timing_.poll, timing_.hold)};
+}
+
+void PasteFrame::WatchRequests(std::int64_t now) {
+    const int requests = clipboard_.Requests();
+    if (requests != run_->requestsSeen) {
+        run_->requestsSeen = requests;
+        run_->lastRequest = now;
+    }
 }
 
 PasteFrame::Next PasteFrame::ReleaseKeys() {
+    const std::int64_t now = timers_.NowMs();
+    WatchRequests(now);
+    if (now < run_->keysUp) return {Next::Later, std::min<int>(timing_.poll, run_->keysUp - now)};
     const std::vector<Key> keys = ChordKeys(run_->chord);
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) input_.SendKey(*key, false);
     input_.RestoreModifiers();
@@ -240,13 +259,20 @@ PasteFrame::Next PasteFrame::ReleaseKeys() {
     return {Next::Now};
 }
 
-// The clipboard keeps this text until the target has read it, or until the bound: only then may
-// the next click replace it, or Kazelo end. Nobody reads a paste into Kazelo's own window, and
-// a click that had no other window to go to would otherwise say nothing at all.
+// The clipboard keeps this text until the target has read it and then asked nothing more for
+// `settle`, or until the bound: only then may the next click replace it, or Kazelo end. A
+// target may ask for the list of types and the text several times in one paste (Chromium) and
+// insert nothing when the clipboard changes in between. Nobody reads a paste into Kazelo's own
+// window, and a click that had no other window to go to would otherwise say nothing at all.
 PasteFrame::Next PasteFrame::LookForFetch() {
     if (run_->target == run_->own) return Finish({}, kNoTargetNote);
-    if (clipboard_.Fetches() > run_->fetchesBefore) return Finish({}, {});
-    if (timers_.NowMs() >= run_->fetchDeadline) {
+    const std::int64_t now = timers_.NowMs();
+    WatchRequests(now);
+    const bool read = clipboard_.Fetches() > run_->fetchesBefore;
+    if (read && (now - run_->lastRequest >= timing_.settle || now >= run_->fetchDeadline)) {
+        return Finish({}, {});
+    }
+    if (now >= run_->fetchDeadline) {
         // Not read, and no longer ours: the target pasted another program's text.
         return Finish(clipboard_.Owned() ? std::string() : std::string(kClipboardError), {});
     }

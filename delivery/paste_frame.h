@@ -43,6 +43,7 @@ struct PasteTiming {
     int reactivate = 100;   // a target without the focus is asked again after this
     int focusBound = 1000;  // the target must hold the focus within this
     int fetchBound = 1500;  // a target that has not read the text by then is given up on
+    int settle = 100;       // a target that read the text is done once it asks nothing for this
     int resends = 3;        // keys that reached Kazelo's own window are sent again this often
 };
 
@@ -57,7 +58,7 @@ enum class PastePhase {
     Idle,             // no delivery runs; a queued click starts at the next step
     WaitingForFocus,  // the target was asked to the front; the keys wait for its focus
     KeysDown,         // Ctrl+V is held down for `hold`
-    WaitingForFetch,  // keys up: the clipboard keeps the text until the target has read it
+    WaitingForFetch,  // keys up: the clipboard keeps the text until the target is done with it
     Reporting,        // the delivery failed and its error box is open
 };
 const char* PhaseName(PastePhase phase);
@@ -110,11 +111,13 @@ class PasteFrame {
     // The phases' handlers.
     Next Start();         // Idle: the next queued text to the clipboard
     Next LookForFocus();  // WaitingForFocus
-    Next ReleaseKeys();   // KeysDown, once `hold` has passed
+    Next ReleaseKeys();   // KeysDown: the keys go up once `hold` has passed
     Next LookForFetch();  // WaitingForFetch
     // Entry actions of WaitingForFocus and KeysDown.
     void Activate();
     Next PressKeys();
+    // Notes the time of the target's last request to the clipboard.
+    void WatchRequests(std::int64_t now);
     void Enter(PastePhase next, const char* why);
     // Ends the current delivery: detach, resume the Watcher, report, go on with the queue.
     Next Finish(std::string error, std::string note);

@@ -121,6 +121,11 @@ class ClipboardWriter {
     // grows. The paste frame compares it before and after the keys to learn that the target
     // took the text.
     virtual int Fetches() = 0;
+    // How many times another program has asked the clipboard anything (the list of its types
+    // too, which Fetches does not count); it only grows. A target may ask several times for one
+    // paste and drop it when the text changes meanwhile: the paste frame keeps the text until
+    // these have stopped.
+    virtual int Requests() { return Fetches(); }
     // Offers the text set last as the PRIMARY selection too (true), for targets that paste
     // PRIMARY; or gives PRIMARY up again if Kazelo still holds it (false). What another program
     // had in PRIMARY is not restored: it was never Kazelo's. Window systems without a PRIMARY

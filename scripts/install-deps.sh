@@ -19,7 +19,7 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix qt6-base-dev-tools zip xz-utils
   wine wine64 libwine fonts-wine locales
   # virtual desktop, real editor and tools for the end-to-end tests and the demo
-  xvfb openbox fluxbox icewm featherpad mousepad wmctrl xdotool xclip x11-utils x11-apps xxd imagemagick
+  xvfb openbox fluxbox icewm featherpad mousepad chromium wmctrl xdotool xclip x11-utils x11-apps xxd imagemagick
   # terminals and editors whose paste is not Ctrl+V
   xterm xfce4-terminal konsole vim-gtk3 emacs-gtk foot
   fonts-ipafont-gothic

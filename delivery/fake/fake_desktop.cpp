@@ -169,6 +169,11 @@ class FakeDesktop::FakeClipboard : public ClipboardWriter {
         return desktop_.fetches_;
     }
 
+    int Requests() override {
+        std::lock_guard lock(desktop_.mutex_);
+        return desktop_.requests_;
+    }
+
     void OfferPrimary(bool offer) override {
         std::lock_guard lock(desktop_.mutex_);
         if (offer) {
@@ -310,6 +315,11 @@ void FakeDesktop::SetForeground(WindowId window) {
     Changed();
 }
 
+void FakeDesktop::AskClipboard() {
+    std::lock_guard lock(mutex_);
+    if (clipboardOwned_) ++requests_;
+}
+
 void FakeDesktop::SetClipboardBusy(bool busy) {
     std::lock_guard lock(mutex_);
     clipboardBusy_ = busy;
@@ -321,7 +331,10 @@ void FakeDesktop::Paste(WindowId window, bool primary) {
         return;
     }
     const std::string& text = primary ? primary_ : clipboard_;
-    if (primary ? primaryOwned_ : clipboardOwned_) ++fetches_;
+    if (primary ? primaryOwned_ : clipboardOwned_) {
+        ++fetches_;
+        ++requests_;
+    }
     pasted_[window].push_back(text);
     Record("paste " + std::to_string(window) + " " + Hex(text));
 }

@@ -43,6 +43,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::string ClipboardBytes() const;  // the clipboard's text now (CP932 bytes)
     // Another program takes the clipboard with `cp932`: Kazelo no longer owns it.
     void StealClipboard(std::string cp932);
+    // A program asks the clipboard for its list of types, as Chromium does again and again
+    // while it pastes: a request that reads no text.
+    void AskClipboard();
     // Activation of `window` takes effect `ms` later (virtual time); -1: it never does.
     void SetActivationDelay(WindowId window, int ms);
     // A stopped window reads nothing; on resume it reads once for each Ctrl+V it was sent.
@@ -103,6 +106,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     bool clipboardBusy_ = false;
     bool clipboardOwned_ = false;
     int fetches_ = 0;
+    int requests_ = 0;  // the reads and the asks
     std::string clipboard_;
     bool clipboardUtf8_ = false;
     std::map<WindowId, int> activationDelay_;

@@ -34,6 +34,7 @@ class ShellClipboard : public ClipboardWriter {
     void SetUtf8Text(const std::string& utf8) override { Start(utf8, true); }
     bool Owned() override { return !failed_ && (waitingForFocus_ || qt_->Owned()); }
     int Fetches() override { return qt_->Fetches(); }
+    int Requests() override { return qt_->Requests(); }
 
     bool Settled() {
         if (settled_) return true;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <utility>
@@ -24,20 +25,31 @@ constexpr char kShiftJisType[] = "text/plain;charset=Shift_JIS";
 // in which Japanese becomes "?").
 constexpr char kCompoundTextType[] = "COMPOUND_TEXT";
 
-// Counts the reads of its data: the toolkit asks for the data of a format each time another
-// program requests the clipboard in it (the list of formats is answered without a read).
+// Counts the reads of its data and all requests: the toolkit asks for the data of a format each
+// time another program requests the clipboard in it, and for the list of formats alone when a
+// program asks which types there are (TARGETS on X11) as well as before each read.
 class CountingMimeData : public QMimeData {
   public:
-    explicit CountingMimeData(std::shared_ptr<int> reads) : reads_(std::move(reads)) {}
+    struct Counts {
+        int reads = 0;
+        int requests = 0;
+    };
+    explicit CountingMimeData(std::shared_ptr<Counts> counts) : counts_(std::move(counts)) {}
+
+    QStringList formats() const override {
+        ++counts_->requests;
+        return QMimeData::formats();
+    }
 
   protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
-        ++*reads_;
+        ++counts_->reads;
+        ++counts_->requests;
         return QMimeData::retrieveData(mimeType, type);
     }
 
   private:
-    std::shared_ptr<int> reads_;
+    std::shared_ptr<Counts> counts_;
 };
 
 class QtClipboardWriter : public ClipboardWriter {
@@ -77,7 +89,8 @@ class QtClipboardWriter : public ClipboardWriter {
                clipboard->mimeData(QClipboard::Clipboard) == data_;
     }
 
-    int Fetches() override { return *reads_; }
+    int Fetches() override { return counts_->reads; }
+    int Requests() override { return counts_->requests; }
 
   private:
     void Set(const std::string& text, TextEncoding encoding) {
@@ -95,7 +108,7 @@ class QtClipboardWriter : public ClipboardWriter {
 
     // A UTF-8 text (the standard emoji) has neither Shift-JIS bytes nor a Compound Text form.
     CountingMimeData* Offers(const std::string& text, TextEncoding encoding) {
-        auto* data = new CountingMimeData(reads_);
+        auto* data = new CountingMimeData(counts_);
         if (encoding == TextEncoding::Cp932) {
             data->setData(kShiftJisType,
                           QByteArray(text.data(), static_cast<qsizetype>(text.size())));
@@ -112,7 +125,8 @@ class QtClipboardWriter : public ClipboardWriter {
         return data;
     }
 
-    std::shared_ptr<int> reads_ = std::make_shared<int>(0);
+    std::shared_ptr<CountingMimeData::Counts> counts_ =
+        std::make_shared<CountingMimeData::Counts>();
     const QMimeData* data_ = nullptr;     // owned by Qt; only compared, never used
     const QMimeData* primary_ = nullptr;  // likewise
     std::string text_;                    // the text set last

@@ -412,6 +412,44 @@ TEST_F(PasteFrameTest, ATargetThatNeverReadsIsGivenUpOnAtTheBound) {
     EXPECT_TRUE(desktop_.Pasted(editor_).empty());
 }
 
+// A target that goes on asking the clipboard after its read (Chromium asks for the list of types
+// and the text several times in one paste, and inserts nothing when the text changed meanwhile)
+// keeps the text until it has asked nothing for `settle`; one that never stops asking is left
+// at the bound. The next click's text comes only then.
+TEST_F(PasteFrameTest, TheTextStaysUntilTheTargetStopsAsking) {
+    struct Case {
+        const char* what;
+        int askUntil;  // the last ask, ms after the keys (one every 50 ms)
+        int ends;      // ms after the keys: the second text replaces the first then
+    };
+    const PasteTiming timing;
+    const std::vector<Case> cases = {
+        {"reads once", 0, timing.hold},
+        {"asks until after the keys are up", 300, 300 + timing.poll + timing.settle},
+        {"never stops asking", timing.fetchBound + 500, timing.fetchBound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart(timing);
+        Click("first");
+        Click("second");
+        desktop_.RunTimers(timing.poll);  // the keys go; the target reads at once
+        ASSERT_EQ(desktop_.Pasted(editor_).back(), "first");
+        int at = 0;
+        for (; at + 50 <= std::min(c.askUntil, c.ends - 1); at += 50) {
+            desktop_.RunTimers(50);
+            desktop_.AskClipboard();
+        }
+        desktop_.RunTimers(c.ends - 1 - at);
+        EXPECT_EQ(desktop_.ClipboardBytes(), "first") << "replaced before " << c.ends << " ms";
+        desktop_.RunTimers(1);
+        EXPECT_EQ(desktop_.ClipboardBytes(), "second") << "kept after " << c.ends << " ms";
+        EXPECT_TRUE(report_.errors.empty());
+        desktop_.RunTimers(timing.fetchBound + timing.hold + timing.settle);
+        EXPECT_FALSE(frame_->Busy());
+    }
+}
+
 // Keys that keep reaching Kazelo's own window (the window manager hands the focus back at every
 // chord) go again at most `resends` times; then the delivery ends and the next click is
 // delivered as usual.

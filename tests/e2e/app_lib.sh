@@ -15,6 +15,9 @@
 #                                        control or on a page selector "PageControlN.I"; returns
 #                                        once the click is sent (what it changes is waited for
 #                                        by the caller)
+#   click_run <gap s> <repeat> <name>... real clicks on the named controls in one xdotool run,
+#                                        <gap> seconds apart (0: none), <repeat> clicks each (2:
+#                                        a double click, 70 ms apart)
 #   kazelo_page <main> [<sub>]           shows a tab page and one of its sub-pages; returns once
 #                                        the widget map shows the pages laid out
 #   kazelo_popup_wait <shown|gone>       waits for a drop-down list of Kazelo's to show or go
@@ -136,6 +139,21 @@ kazelo_click() {
     done
     echo "$name did not stay in one place for a click (Kazelo's window keeps moving)" >&2
     return 1
+}
+
+click_run() {  # <gap s> <repeat> <name>...
+    local gap=$1 repeat=$2 name line ox oy left top width height
+    shift 2
+    read -r ox oy <<<"$(_kazelo_origin)"
+    local args=()
+    for name in "$@"; do
+        line=$(awk -v n="$name" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_DIR/widget-map")
+        read -r left top width height <<<"$line"
+        args+=(mousemove $((ox + left + width / 2)) $((oy + top + height / 2)))
+        args+=(click --repeat "$repeat" --delay 70 1)
+        [[ $gap == 0 ]] || args+=(sleep "$gap")
+    done
+    xdotool "${args[@]}"
 }
 
 kazelo_page() {
