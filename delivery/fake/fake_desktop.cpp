@@ -303,9 +303,11 @@ void FakeDesktop::CloseWindow(WindowId window) {
     Changed();
 }
 
-void FakeDesktop::ReuseWindow(WindowId closed, std::string titleCp932) {
+void FakeDesktop::ReuseWindow(WindowId window, std::string titleCp932) {
     std::lock_guard lock(mutex_);
-    titles_[closed] = std::move(titleCp932);
+    programs_.erase(window);
+    destroyed_.insert(window);
+    titles_[window] = std::move(titleCp932);
     Changed();
 }
 

@@ -30,8 +30,10 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     WindowId AddWindow(std::string titleCp932);  // new id, never 0
     void SetTitle(WindowId, std::string titleCp932);
     void CloseWindow(WindowId);  // title reads empty afterwards
-    // A new window that gets the id of a closed one, as X servers hand ids out again.
-    void ReuseWindow(WindowId closed, std::string titleCp932);
+    // `window` closes and a new window gets its id at once, as X servers hand ids out again; it
+    // stands where the closed one stood (in front, if that was). One change: a Watcher never
+    // sees the closed window without its successor.
+    void ReuseWindow(WindowId window, std::string titleCp932);
     // The program of `window`: the identity its window source reports, and the chord with which
     // it pastes (Ctrl+V for every window not set here). A window that pastes with Shift+Insert
     // reads the PRIMARY selection, as xterm does. Closing the window forgets both.

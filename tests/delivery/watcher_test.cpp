@@ -140,9 +140,7 @@ class WatcherTest : public ::testing::Test {
                 desktop_.SetTitle(Id(kEditor), "renamed");
                 break;
             case kReplaceEditor:
-                desktop_.CloseWindow(Id(kEditor));
                 desktop_.ReuseWindow(Id(kEditor), kSuccessorTitle);
-                desktop_.SetForeground(Id(c.front));
                 break;
             default:
                 break;
