@@ -90,6 +90,7 @@ void PasteFrame::Click(const std::function<InsertText()>& compose) {
         throw;
     }
     queue_.push_back(std::move(text));
+    if (trace_) trace_("paste: click queued, " + std::to_string(queue_.size()) + " waiting");
     // Started from the event loop rather than inside the click handler, so that the toolkit
     // has sent what the click made it send (its own activation request) before ours goes.
     // An open report holds the queue until it is closed.

@@ -305,9 +305,9 @@ TEST_F(PasteFrameTest, FailuresResumeTheWatcher) {
     EXPECT_EQ(target_.TargetWindow.load(), other_);
 }
 
-// The frame names the phase it stands in between steps, and its trace has a line for each
-// change of phase, from the phase left to the phase entered, in order; the error box opens in
-// the phase Reporting.
+// The frame names the phase it stands in between steps, and its trace has a line for the click
+// and one for each change of phase, from the phase left to the phase entered, in order; the error
+// box opens in the phase Reporting.
 TEST_F(PasteFrameTest, PhasesAreNamedAndTraced) {
     struct Case {
         std::string name;
@@ -355,9 +355,12 @@ TEST_F(PasteFrameTest, PhasesAreNamedAndTraced) {
         }
         EXPECT_FALSE(frame_->Busy()) << "the delivery did not end within 3 s";
         EXPECT_EQ(frame_->Phase(), PastePhase::Idle);
-        ASSERT_EQ(lines.size(), c.transitions.size());
+        // The click's line comes first, then one per change of phase.
+        std::vector<std::string> expected{"click queued, 1 waiting"};
+        expected.insert(expected.end(), c.transitions.begin(), c.transitions.end());
+        ASSERT_EQ(lines.size(), expected.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(lines[i].rfind("paste: " + c.transitions[i], 0), 0u) << lines[i];
+            EXPECT_EQ(lines[i].rfind("paste: " + expected[i], 0), 0u) << lines[i];
         }
     }
     EXPECT_EQ(atError, std::vector<PastePhase>{PastePhase::Reporting});
@@ -515,7 +518,6 @@ TEST_F(PasteFrameTest, EachProgramGetsItsChord) {
         if (window == 0) {
             window = desktop_.AddWindow("term");
         } else {
-            desktop_.CloseWindow(window);
             desktop_.ReuseWindow(window, "term");
         }
         desktop_.SetProgram(window, c.identity, c.pastesWith);
