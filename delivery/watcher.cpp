@@ -27,6 +27,7 @@ struct THdlkansiThread::Impl {
     mutable std::mutex mutex;
     std::condition_variable resumed;
     int suspendCount = 0;
+    int pauses = 0;  // pauses begun so far (each delivery is one)
     bool terminated = false;
     bool ended = false;               // Body has returned
     std::function<void()> whenEnded;  // to run as it does
@@ -131,13 +132,27 @@ struct THdlkansiThread::Impl {
 
     // Auto mode, with another window (or none) in front, once its title is read. A window
     // manager passes through "no active window" while it moves the focus; that moment alone
-    // does not drop the target: only an absence seen twice in a row does (`noneSeen`).
+    // does not drop the target: only an absence seen twice in a row does (`noneSeen`), with no
+    // pause in between: a delivery in between brought the target to the front, so an absence
+    // before it and one after it are two moments (the manager moving the focus to the target
+    // and, at the next click, back to Kazelo), not one that lasted. `cyclePassed` says whether
+    // the absence seen first has lasted a cycle by now. `mutex` held.
     // Returns true when the decision is put off to the next look.
     // A front window with the id of a destroyed target is a new window (`targetWasGone`).
+    template <class CyclePassed>
     bool DecideOtherInFront(WindowId front, const std::string& title, PasteChord chord,
-                            WindowId own, bool targetWasGone) {
-        if (front == 0 && !std::exchange(noneSeen, true)) return true;
-        if (front != 0) noneSeen = false;
+                            WindowId own, bool targetWasGone, CyclePassed&& cyclePassed) {
+        if (front == 0) {
+            if (!noneSeen || noneSeenPauses != pauses) {
+                noneSeen = true;
+                noneSeenPauses = pauses;
+                noneSince = std::chrono::steady_clock::now();
+                return true;
+            }
+            if (!cyclePassed()) return true;
+        } else {
+            noneSeen = false;
+        }
         if (title.empty()) {
             ClearTarget(own);
             return false;
@@ -175,7 +190,9 @@ struct THdlkansiThread::Impl {
         std::string title = TitleOf(front);
         const bool gone = TargetGone();
         const PasteChord chord = ChordOfNewTarget(front, title, gone);
-        SleepThen(50, [&] { DecideOtherInFront(front, title, chord, own, gone); });
+        // Looks a cycle apart: a second absence in a row has lasted a cycle.
+        SleepThen(50,
+                  [&] { DecideOtherInFront(front, title, chord, own, gone, [] { return true; }); });
     }
 
     // The event path: the same decisions, made as soon as the window system reports a change,
@@ -209,8 +226,14 @@ struct THdlkansiThread::Impl {
                 const bool gone = TargetGone();
                 const PasteChord chord = ChordOfNewTarget(front, title, gone);
                 bool putOff = false;
-                decided =
-                    Apply([&] { putOff = DecideOtherInFront(front, title, chord, own, gone); });
+                // A change may wake the Watcher before the cycle is over: the absence counts
+                // as lasting only once a cycle has passed since it was first seen.
+                const auto lasted = [this] {
+                    return std::chrono::steady_clock::now() - noneSince >=
+                           std::chrono::milliseconds(kCycleMs);
+                };
+                decided = Apply(
+                    [&] { putOff = DecideOtherInFront(front, title, chord, own, gone, lasted); });
                 // An absence of the foreground is looked at again a cycle later.
                 if (putOff) timeout = kCycleMs;
             }
@@ -246,7 +269,9 @@ struct THdlkansiThread::Impl {
     }
 
     static constexpr int kCycleMs = 150;
-    bool noneSeen = false;    // the last look found no foreground window
+    bool noneSeen = false;                            // the last look found no foreground window
+    int noneSeenPauses = 0;                           // `pauses` at that look
+    std::chrono::steady_clock::time_point noneSince;  // and its time
     bool targetGone = false;  // the target's window was destroyed; its id may live on
     PasteChord targetChord = PasteChord::CtrlV;  // written with `mutex` held
     bool fallBackPending = false;  // handed to the GUI, which has not yet set auto mode
@@ -279,6 +304,7 @@ THdlkansiThread::~THdlkansiThread() {
 void THdlkansiThread::Suspend() {
     std::lock_guard lock(impl_->mutex);
     ++impl_->suspendCount;
+    ++impl_->pauses;
 }
 
 void THdlkansiThread::Resume() {

@@ -66,9 +66,10 @@ class FakeDesktop::Source : public WindowSource {
         const auto ready = [&] {
             return desktop_.woken_ || desktop_.changes_ != desktop_.handled_;
         };
-        desktop_.idle_ = timeoutMs < 0;
+        const bool timed = timeoutMs >= 0 && !desktop_.timeoutsHeld_;
+        desktop_.idle_ = !timed;
         desktop_.changed_.notify_all();
-        if (timeoutMs < 0) {
+        if (!timed) {
             desktop_.changed_.wait(lock, ready);
         } else {
             desktop_.changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
@@ -268,6 +269,11 @@ void FakeDesktop::SetWatching(bool watching) {
     std::lock_guard lock(mutex_);
     watching_ = watching;
     Changed();
+}
+
+void FakeDesktop::HoldTimeouts(bool held) {
+    std::lock_guard lock(mutex_);
+    timeoutsHeld_ = held;
 }
 
 bool FakeDesktop::WaitUntilWatcherIdle() {

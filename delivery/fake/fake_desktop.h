@@ -63,6 +63,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // Event path: waits until the Watcher has handled every change and waits for the next one
     // without a time limit. False after 5 s.
     bool WaitUntilWatcherIdle();
+    // While held, a source's wait with a time limit waits for a change only, as if the limit
+    // were far off: a test then sees the Watcher between a look and the look a cycle later.
+    void HoldTimeouts(bool held);
     // Runs the paste frame's timers until `ms` of virtual time have passed.
     void RunTimers(int ms);
     std::vector<Call> Log() const;  // every call, in order, with time
@@ -101,6 +104,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::uint64_t handled_ = 0;  // changes_ when the waiting source last started a step
     bool woken_ = false;
     bool idle_ = false;  // a source waits without a time limit
+    bool timeoutsHeld_ = false;
     std::map<WindowId, std::string> titles_;
     std::set<WindowId> destroyed_;  // closed, not yet reported by TakeDestroyed
     WindowId nextId_ = 0x400001;

@@ -418,6 +418,44 @@ TEST_F(WatcherTest, ABriefAbsenceOfTheForegroundKeepsTheTarget) {
     EXPECT_EQ(view_->StatusTexts(), (std::vector<std::string>{kEditorTitle, ""}));
 }
 
+// In a burst of clicks the Watcher looks between two deliveries: it may find no window in front
+// (the manager moving the focus from the target to Kazelo) before one delivery and again after
+// it. Those are two moments, with the target in front in between, not one absence that lasted:
+// the target stays. Both paths.
+TEST_F(WatcherTest, AnAbsenceBeforeAndAfterADeliveryKeepsTheTarget) {
+    StartPaced();
+    desktop_.SetForeground(Id(kEditor));
+    pacer_.RunCycle();
+    desktop_.SetForeground(0);
+    pacer_.RunCycle();
+    watcher_->Suspend();  // a click: the delivery brings the editor to the front, then the
+    desktop_.SetForeground(Id(kEditor));  // next click brings Kazelo
+    desktop_.SetForeground(0);
+    watcher_->Resume();
+    pacer_.RunCycle();
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor)) << "polling";
+    pacer_.RunCycle();
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn)) << "polling: an absence that lasts a cycle";
+    pacer_.Free();
+    watcher_.reset();
+
+    // The look a cycle after the first absence is held off: the test stands between the two.
+    desktop_.HoldTimeouts(true);
+    desktop_.SetWatching(true);
+    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_);
+    desktop_.SetForeground(Id(kEditor));
+    ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
+    desktop_.SetForeground(0);
+    ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
+    ASSERT_EQ(target_.TargetWindow.load(), Id(kEditor)) << "events: one look at an absence";
+    watcher_->Suspend();
+    desktop_.SetForeground(Id(kEditor));
+    desktop_.SetForeground(0);
+    watcher_->Resume();
+    ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
+    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor)) << "events";
+}
+
 // The GUI may take its time over the fallback: until it has run, fixed cycles read our own
 // window's title and change nothing; afterwards the Watcher follows the foreground again.
 TEST_F(WatcherTest, FixedTargetLossWaitsForTheGuiWithoutHarm) {
