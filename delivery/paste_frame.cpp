@@ -177,6 +177,13 @@ void PasteFrame::Activate() {
         run_->target = target_.TargetWindow.load();
         run_->chord = watcher_.TargetChord();
         run_->own = ownWindow_();
+        // Offered now, while the target comes to the front, not just before the keys: under
+        // XWayland the X server learns of the new selection from the compositor over another
+        // connection than the keys take, and a target asking at once may find no owner yet.
+        if (ChordReadsPrimary(run_->chord)) {
+            clipboard_.OfferPrimary(true);
+            run_->primaryOffered = true;
+        }
     }
     const std::int64_t now = timers_.NowMs();
     input_.ActivateTarget(run_->target, run_->own);
@@ -215,10 +222,6 @@ void PasteFrame::KeysReachedOwnWindow() {
 PasteFrame::Next PasteFrame::PressKeys() {
     // Another program may have taken the clipboard since it was set: Ctrl+V would paste its text.
     if (!clipboard_.Owned()) return Finish(kClipboardError, {});
-    if (ChordReadsPrimary(run_->chord) && !run_->primaryOffered) {
-        clipboard_.OfferPrimary(true);
-        run_->primaryOffered = true;
-    }
     run_->fetchesBefore = clipboard_.Fetches();
     run_->keysMissed = false;
     input_.ReleaseModifiers();

@@ -534,9 +534,10 @@ TEST_F(PasteFrameTest, EachProgramGetsItsChord) {
 
         Click("\xf8\x9f");
         desktop_.RunTimers(2000);
-        std::vector<std::string> expected = {
-            "clipboard f89f", "activate " + std::to_string(window) + " " + std::to_string(own_)};
+        // PRIMARY is offered before the target is asked to the front, well before the keys.
+        std::vector<std::string> expected = {"clipboard f89f"};
         if (c.primary) expected.push_back("primary offer");
+        expected.push_back("activate " + std::to_string(window) + " " + std::to_string(own_));
         expected.push_back("modifiers release");
         for (const auto& key : c.keys) expected.push_back("key " + key + " down");
         expected.push_back("paste " + std::to_string(window) + " f89f");
