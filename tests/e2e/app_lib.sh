@@ -141,6 +141,29 @@ kazelo_click() {
     return 1
 }
 
+# symbol_buttons <symbol_table tool>: the buttons of the symbol sub-page "Ⅰ" in order
+# (SYMBOL_NAMES) and each one's two bytes in hex (SYMBOL_BYTES); expect_clicks <button>... adds
+# one click on each to the expected text, the clicks numbered from the first.
+symbol_buttons() {
+    local name hex
+    declare -gA SYMBOL_BYTES=()
+    SYMBOL_NAMES=()
+    SYMBOL_CLICKS=0
+    while read -r name hex; do
+        SYMBOL_BYTES[$name]=$hex
+        SYMBOL_NAMES+=("$name")
+    done < <("$1" 0)
+}
+expect_clicks() {
+    local name
+    for name in "$@"; do
+        SYMBOL_CLICKS=$((SYMBOL_CLICKS + 1))
+        expect_add "click $SYMBOL_CLICKS on $name" "$(sed 's/../\\x&/g' <<<"${SYMBOL_BYTES[$name]}")"
+    done
+}
+
+# Real clicks on the named buttons in one xdotool run, `gap` seconds apart (0: none); `repeat`
+# clicks each (2: a double click, 70 ms apart).
 click_run() {  # <gap s> <repeat> <name>...
     local gap=$1 repeat=$2 name line ox oy left top width height
     shift 2

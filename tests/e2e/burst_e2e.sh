@@ -33,58 +33,27 @@ e2e_stage --wm "$wm" || exit 1
 kazelo_page 1 0 || exit 1
 expect_base
 
-# Sub-page "Ⅰ" of the symbols: button name -> its two bytes (hex).
-declare -A bytes
-names=()
-while read -r name hex; do
-    bytes[$name]=$hex
-    names+=("$name")
-done < <("$table" 0)
-clicks=0
-expect() {  # <button>...
-    local name
-    for name in "$@"; do
-        clicks=$((clicks + 1))
-        expect_add "click $clicks on $name" "$(sed 's/../\\x&/g' <<<"${bytes[$name]}")"
-    done
-}
+symbol_buttons "$table"
 
-# Real clicks on the named buttons in one xdotool run, `gap` seconds apart (0: none);
-# `repeat` clicks each (2: a double click, 70 ms apart).
-click_run() {  # <gap> <repeat> <button>...
-    local gap=$1 repeat=$2 name line ox oy left top width height
-    shift 2
-    read -r ox oy <<<"$(_kazelo_origin)"
-    local args=()
-    for name in "$@"; do
-        line=$(awk -v n="$name" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_DIR/widget-map")
-        read -r left top width height <<<"$line"
-        args+=(mousemove $((ox + left + width / 2)) $((oy + top + height / 2)))
-        args+=(click --repeat "$repeat" --delay 70 1)
-        [[ $gap == 0 ]] || args+=(sleep "$gap")
-    done
-    xdotool "${args[@]}"
-}
-
-burst=("${names[@]:0:20}")
+burst=("${SYMBOL_NAMES[@]:0:20}")
 target_editor
 chords_watch 20 30
 click_run 0 1 "${burst[@]}"
-expect "${burst[@]}"
+expect_clicks "${burst[@]}"
 check_editor "20 clicks with no pause land once each, in order"
 
-burst=("${names[@]:20:20}")
+burst=("${SYMBOL_NAMES[@]:20:20}")
 target_editor
 chords_watch 20 30
 click_run 0.05 1 "${burst[@]}"
-expect "${burst[@]}"
+expect_clicks "${burst[@]}"
 check_editor "20 clicks 50 ms apart land once each, in order"
 
-doubles=("${names[@]:40:10}")
+doubles=("${SYMBOL_NAMES[@]:40:10}")
 target_editor
 chords_watch 20 30
 click_run 0.3 2 "${doubles[@]}"
-for name in "${doubles[@]}"; do expect "$name" "$name"; done
+for name in "${doubles[@]}"; do expect_clicks "$name" "$name"; done
 check_editor "10 double clicks are 20 insertions"
 
 # A target that does not answer for a second: two clicks half a second apart. The pauses are
@@ -93,24 +62,24 @@ target_editor
 chords_watch 2 30
 kill -STOP "$EDITOR_PID"
 echo "  the editor stopped; clicks at 0 s and 0.5 s, the editor going on at 1 s"
-click_run 0 1 "${names[50]}"
+click_run 0 1 "${SYMBOL_NAMES[50]}"
 sleep 0.5
-click_run 0 1 "${names[51]}"
+click_run 0 1 "${SYMBOL_NAMES[51]}"
 sleep 0.5
 kill -CONT "$EDITOR_PID"
-expect "${names[50]}" "${names[51]}"
+expect_clicks "${SYMBOL_NAMES[50]}" "${SYMBOL_NAMES[51]}"
 check_editor "a stopped target gets both texts once, in order"
 
 # Shift held by the user: the target still sees Ctrl+V, and Shift is not left down.
 target_editor
 xdotool keydown shift
-click_run 0 1 "${names[52]}"
+click_run 0 1 "${SYMBOL_NAMES[52]}"
 # Let go only once the delivery has ended: the text is in, and the chord is over with Shift put
 # back down.
 _desktop_wait 100 _editor_modified || echo "  (no insertion within 10 s of the click with Shift held)"
 keys_quiet 0.05 10 Shift_L || echo "  (the delivery did not give Shift back within 10 s)"
 xdotool keyup shift
-expect "${names[52]}"
+expect_clicks "${SYMBOL_NAMES[52]}"
 target_editor
 xdotool type z
 expect_add "typed z" z
@@ -125,14 +94,14 @@ close_kazelo_now() {
     fi
 }
 target_editor
-click_run 0 1 "${names[53]}"
+click_run 0 1 "${SYMBOL_NAMES[53]}"
 # 30 ms: the close is to come while the delivery runs (the click reaches Kazelo before it in
 # any case: the X server hands Kazelo its events in order, the close comes through the window
 # manager).
 echo "  closing Kazelo 30 ms after the click"
 sleep 0.03
 close_kazelo_now
-expect "${names[53]}"
+expect_clicks "${SYMBOL_NAMES[53]}"
 kazelo_end_wait "a close right after a click"
 if kill -0 "$EDITOR_PID" 2>/dev/null; then
     pass "the editor survives Kazelo closed right after a click"
@@ -151,7 +120,7 @@ _desktop_wait 50 bash -c '[[ $(xclip -o -selection clipboard) == HELD ]]' ||
     fail "the clipboard thief did not hold the clipboard within 5 s"
 target_editor
 # Two clicks: the second waits behind the first, whose error box then stays open.
-click_run 0 1 "${names[54]}" "${names[55]}"
+click_run 0 1 "${SYMBOL_NAMES[54]}" "${SYMBOL_NAMES[55]}"
 box=$(timeout 6 xdotool search --sync --onlyvisible --pid "$KAZELO_PID" --name '^Kazelo$' | head -n1)
 kill -- -"$thief" 2>/dev/null
 end_wait "$thief" 10 "the clipboard thief" SIGTERM

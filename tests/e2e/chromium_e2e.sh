@@ -77,21 +77,7 @@ kazelo_page 1 0 || exit 1
 target_editor || exit 1
 expect_base
 
-# Sub-page "Ⅰ" of the symbols: button name -> its two bytes (hex).
-declare -A bytes
-names=()
-while read -r name hex; do
-    bytes[$name]=$hex
-    names+=("$name")
-done < <("$table" 0)
-clicks=0
-expect() {  # <button>...
-    local name
-    for name in "$@"; do
-        clicks=$((clicks + 1))
-        expect_add "click $clicks on $name" "$(sed 's/../\\x&/g' <<<"${bytes[$name]}")"
-    done
-}
+symbol_buttons "$table"
 
 # Each case: seconds between buttons, clicks per button (2: a double click, 70 ms apart), the
 # first button and how many buttons.
@@ -101,16 +87,16 @@ cases=(
 )
 for entry in "${cases[@]}"; do
     read -r gap repeat first count what <<<"$entry"
-    buttons=("${names[@]:first:count}")
+    buttons=("${SYMBOL_NAMES[@]:first:count}")
     target_editor
     chords_watch $((count * repeat)) 60
     click_run "$gap" "$repeat" "${buttons[@]}"
     for name in "${buttons[@]}"; do
-        for ((i = 0; i < repeat; i++)); do expect "$name"; done
+        for ((i = 0; i < repeat; i++)); do expect_clicks "$name"; done
     done
     check_added "$what" 0.3 30
     chords_wait
-    check_pastes "$what: each paste event received its text" "$clicks"
+    check_pastes "$what: each paste event received its text" "$SYMBOL_CLICKS"
 done
 
 # What Qt said about the clipboard (a request refused, data missing), for a failed run.
