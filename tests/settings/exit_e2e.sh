@@ -53,19 +53,9 @@ start() {
 STATUS=""
 # Waits for Kazelo's end after <what>; STATUS is its exit status, or "running" after 20 s.
 ended() {  # <what>
-    local i
-    for ((i = 0; i < 200; i++)); do
-        if ! kill -0 "$PID" 2>/dev/null; then
-            wait "$PID"
-            STATUS=$?
-            return
-        fi
-        sleep 0.1
-    done
-    echo "  Kazelo did not end within 20 s after $1; killed" >&2
-    kill -9 "$PID" 2>/dev/null
-    wait "$PID" 2>/dev/null
-    STATUS=running
+    end_wait "$PID" 20 "  Kazelo" "$1"
+    STATUS=$?
+    [[ $STATUS != 124 ]] || STATUS=running
 }
 
 # Sets box to the error box's window once it shows, within 6 s. xdotool's search may fail
