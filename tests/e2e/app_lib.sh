@@ -187,17 +187,9 @@ kazelo_page() {
     _kazelo_page_wait "$(($1 + 2))" "$2"
 }
 
-# A page never shown before is laid out (and some are built) when first shown, and the map is
-# written anew then: until then the page has a size of its own, larger than the page control.
-# Page I of PageControl1 is MainTab<I+1>, of PageControlN (a sub-page of tab N-2) MTab<N-1>Sub<I+1>.
+source "$(dirname "${BASH_SOURCE[0]}")/widget_map.sh"
 _kazelo_page_laid_out() {  # <page control number> <page index>
-    local page
-    if (($1 == 1)); then page="MainTab$(($2 + 1))"; else page="MTab$(($1 - 1))Sub$(($2 + 1))"; fi
-    awk -v ctl="PageControl$1" -v page="$(tr '[:upper:]' '[:lower:]' <<<"$page")" '
-        $1 == ctl {cx = $2; cy = $3; cw = $4; ch = $5; c = 1}
-        tolower($1) == page {px = $2; py = $3; pw = $4; ph = $5; p = 1}
-        END {exit !(c && p && px >= cx && py >= cy && px + pw <= cx + cw && py + ph <= cy + ch)}
-    ' "$KAZELO_DIR/widget-map"
+    map_page_laid_out "$KAZELO_DIR/widget-map" "$@"
 }
 _kazelo_page_wait() {  # <page control number> <page index>
     _desktop_wait 50 _kazelo_page_laid_out "$1" "$2" && return 0

@@ -219,13 +219,8 @@ page() {
     click "PageControl$(($1 + 2)).$2"
     wl_wait 50 page_laid_out "$(($1 + 2))" "$2" || echo "  (page $1.$2 not laid out within 5 s)"
 }
+source "$(dirname "${BASH_SOURCE[0]}")/../widget_map.sh"
 page_laid_out() {  # <page control number> <page index>
-    local page
-    if (($1 == 1)); then page="MainTab$(($2 + 1))"; else page="MTab$(($1 - 1))Sub$(($2 + 1))"; fi
-    awk -v ctl="PageControl$1" -v page="$(tr '[:upper:]' '[:lower:]' <<<"$page")" '
-        $1 == ctl {cx = $2; cy = $3; cw = $4; ch = $5; c = 1}
-        tolower($1) == page {px = $2; py = $3; pw = $4; ph = $5; p = 1}
-        END {exit !(c && p && px >= cx && py >= cy && px + pw <= cx + cw && py + ph <= cy + ch)}
-    ' "$KAZELO_MAP"
+    map_page_laid_out "$KAZELO_MAP" "$@"
 }
 
