@@ -16,19 +16,23 @@ namespace kazelo::wayland {
 namespace {
 
 // Stands for every event Kazelo does not need (each must have a handler).
+// The listeners are value-initialised and filled by name: newer protocol files add events
+// beyond version 16, which Kazelo binds, so those never come and any version of the files builds.
 constexpr auto kIgnore = [](auto...) {};
 
 class KdeToplevels : public Toplevels {
   public:
     KdeToplevels(Desktop& desktop, org_kde_plasma_window_management* manager, OwnWindows own)
         : desktop_(desktop), manager_(manager), own_(std::move(own)), ids_(own_.id) {
-        static const org_kde_plasma_window_management_listener listener = {
-            .show_desktop_changed = kIgnore,
-            .window = &OnWindow,
-            .stacking_order_changed = kIgnore,
-            .stacking_order_uuid_changed = kIgnore,
-            .window_with_uuid = &OnWindowWithUuid,
-        };
+        static const org_kde_plasma_window_management_listener listener = [] {
+            org_kde_plasma_window_management_listener l{};
+            l.show_desktop_changed = kIgnore;
+            l.window = &OnWindow;
+            l.stacking_order_changed = kIgnore;
+            l.stacking_order_uuid_changed = kIgnore;
+            l.window_with_uuid = &OnWindowWithUuid;
+            return l;
+        }();
         org_kde_plasma_window_management_add_listener(manager_, &listener, this);
     }
 
@@ -110,25 +114,27 @@ class KdeToplevels : public Toplevels {
     static KdeToplevels* Self(void* data) { return static_cast<KdeToplevels*>(data); }
 
     void Watch(org_kde_plasma_window* proxy) {
-        static const org_kde_plasma_window_listener listener = {
-            .title_changed = &OnTitle,
-            .app_id_changed = &OnAppId,
-            .state_changed = &OnState,
-            .virtual_desktop_changed = kIgnore,
-            .themed_icon_name_changed = kIgnore,
-            .unmapped = &OnUnmapped,
-            .initial_state = &OnInitialState,
-            .parent_window = kIgnore,
-            .geometry = kIgnore,
-            .icon_changed = kIgnore,
-            .pid_changed = &OnPid,
-            .virtual_desktop_entered = kIgnore,
-            .virtual_desktop_left = kIgnore,
-            .application_menu = kIgnore,
-            .activity_entered = kIgnore,
-            .activity_left = kIgnore,
-            .resource_name_changed = kIgnore,
-        };
+        static const org_kde_plasma_window_listener listener = [] {
+            org_kde_plasma_window_listener l{};
+            l.title_changed = &OnTitle;
+            l.app_id_changed = &OnAppId;
+            l.state_changed = &OnState;
+            l.virtual_desktop_changed = kIgnore;
+            l.themed_icon_name_changed = kIgnore;
+            l.unmapped = &OnUnmapped;
+            l.initial_state = &OnInitialState;
+            l.parent_window = kIgnore;
+            l.geometry = kIgnore;
+            l.icon_changed = kIgnore;
+            l.pid_changed = &OnPid;
+            l.virtual_desktop_entered = kIgnore;
+            l.virtual_desktop_left = kIgnore;
+            l.application_menu = kIgnore;
+            l.activity_entered = kIgnore;
+            l.activity_left = kIgnore;
+            l.resource_name_changed = kIgnore;
+            return l;
+        }();
         windows_[proxy].id = ids_.Next();
         org_kde_plasma_window_add_listener(proxy, &listener, this);
     }

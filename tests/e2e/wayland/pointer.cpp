@@ -35,6 +35,8 @@ namespace {
 
 constexpr std::uint32_t kLeftButton = 0x110;  // BTN_LEFT
 
+// Listeners are value-initialised and filled by name: newer protocol files add events beyond
+// version 16, which this binds, so those never come and any version of the files builds.
 constexpr auto kIgnore = [](auto...) {};
 
 struct Window {
@@ -50,50 +52,52 @@ Window& Of(org_kde_plasma_window* proxy) {
 }
 
 void WatchWindows(org_kde_plasma_window_management* manager) {
-    static const org_kde_plasma_window_listener windowListener = {
-        .title_changed = [](void*, org_kde_plasma_window* w, const char* t) { Of(w).title = t; },
-        .app_id_changed = kIgnore,
-        .state_changed = [](void*, org_kde_plasma_window* w, std::uint32_t f) { Of(w).flags = f; },
-        .virtual_desktop_changed = kIgnore,
-        .themed_icon_name_changed = kIgnore,
-        .unmapped = [](void*, org_kde_plasma_window* w) { windows.erase(w); },
-        .initial_state = kIgnore,
-        .parent_window = kIgnore,
-        .geometry =
-            [](void*, org_kde_plasma_window* w, std::int32_t x, std::int32_t y, std::uint32_t width,
-               std::uint32_t height) {
-                Window& window = Of(w);
-                window.x = x;
-                window.y = y;
-                window.width = width;
-                window.height = height;
-            },
-        .icon_changed = kIgnore,
-        .pid_changed = [](void*, org_kde_plasma_window* w, std::uint32_t pid) { Of(w).pid = pid; },
-        .virtual_desktop_entered = kIgnore,
-        .virtual_desktop_left = kIgnore,
-        .application_menu = kIgnore,
-        .activity_entered = kIgnore,
-        .activity_left = kIgnore,
-        .resource_name_changed = kIgnore,
-    };
-    static const org_kde_plasma_window_management_listener listener = {
-        .show_desktop_changed = kIgnore,
-        .window =
-            [](void*, org_kde_plasma_window_management* m, std::uint32_t id) {
-                auto* w = org_kde_plasma_window_management_get_window(m, id);
-                Of(w);
-                org_kde_plasma_window_add_listener(w, &windowListener, nullptr);
-            },
-        .stacking_order_changed = kIgnore,
-        .stacking_order_uuid_changed = kIgnore,
-        .window_with_uuid =
-            [](void*, org_kde_plasma_window_management* m, std::uint32_t, const char* uuid) {
-                auto* w = org_kde_plasma_window_management_get_window_by_uuid(m, uuid);
-                Of(w);
-                org_kde_plasma_window_add_listener(w, &windowListener, nullptr);
-            },
-    };
+    static const org_kde_plasma_window_listener windowListener = [] {
+        org_kde_plasma_window_listener l{};
+        l.title_changed = [](void*, org_kde_plasma_window* w, const char* t) { Of(w).title = t; };
+        l.app_id_changed = kIgnore;
+        l.state_changed = [](void*, org_kde_plasma_window* w, std::uint32_t f) { Of(w).flags = f; };
+        l.virtual_desktop_changed = kIgnore;
+        l.themed_icon_name_changed = kIgnore;
+        l.unmapped = [](void*, org_kde_plasma_window* w) { windows.erase(w); };
+        l.initial_state = kIgnore;
+        l.parent_window = kIgnore;
+        l.geometry = [](void*, org_kde_plasma_window* w, std::int32_t x, std::int32_t y,
+                        std::uint32_t width, std::uint32_t height) {
+            Window& window = Of(w);
+            window.x = x;
+            window.y = y;
+            window.width = width;
+            window.height = height;
+        };
+        l.icon_changed = kIgnore;
+        l.pid_changed = [](void*, org_kde_plasma_window* w, std::uint32_t pid) { Of(w).pid = pid; };
+        l.virtual_desktop_entered = kIgnore;
+        l.virtual_desktop_left = kIgnore;
+        l.application_menu = kIgnore;
+        l.activity_entered = kIgnore;
+        l.activity_left = kIgnore;
+        l.resource_name_changed = kIgnore;
+        return l;
+    }();
+    static const org_kde_plasma_window_management_listener listener = [] {
+        org_kde_plasma_window_management_listener l{};
+        l.show_desktop_changed = kIgnore;
+        l.window = [](void*, org_kde_plasma_window_management* m, std::uint32_t id) {
+            auto* w = org_kde_plasma_window_management_get_window(m, id);
+            Of(w);
+            org_kde_plasma_window_add_listener(w, &windowListener, nullptr);
+        };
+        l.stacking_order_changed = kIgnore;
+        l.stacking_order_uuid_changed = kIgnore;
+        l.window_with_uuid = [](void*, org_kde_plasma_window_management* m, std::uint32_t,
+                                const char* uuid) {
+            auto* w = org_kde_plasma_window_management_get_window_by_uuid(m, uuid);
+            Of(w);
+            org_kde_plasma_window_add_listener(w, &windowListener, nullptr);
+        };
+        return l;
+    }();
     org_kde_plasma_window_management_add_listener(manager, &listener, nullptr);
 }
 
