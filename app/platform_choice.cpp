@@ -16,7 +16,6 @@
 #include "delivery/wayland/wayland_backend.h"
 #include "delivery/x11/x11_backend.h"
 #include "delivery/xwayland/xwayland_backend.h"
-#include "delivery/xwayland/xwayland_reach.h"
 #endif
 
 namespace kazelo {
@@ -47,7 +46,8 @@ bool HasDesktop() {
 void ChoosePlatform() {
 #ifndef _WIN32
     if (Set("QT_QPA_PLATFORM") || !Set("WAYLAND_DISPLAY")) return;
-    // wlroots' and KWin's protocols, or GNOME Shell with Kazelo's extension.
+    // wlroots' and KWin's protocols, or GNOME Shell with Kazelo's extension serving it (one
+    // that refuses this Kazelo leaves it on XWayland, where the status line and a box say so).
     if (wayland::ProbeProtocols(nullptr).Complete() || GnomeBridgeRunning()) {
         setenv("QT_QPA_PLATFORM", "wayland", 1);
     } else if (Set("DISPLAY")) {
@@ -62,10 +62,11 @@ PlatformBackend BackendForPlatform(const QString& platform) {
 #else
     if (platform == QLatin1String("xcb")) {
         if (!Set("WAYLAND_DISPLAY")) return {MakeX11Backend(), {}};
-        // GNOME Shell without Kazelo's extension: the status line and the box say what to do.
-        std::string advice = GnomeAdvice();
-        auto backend = MakeXWaylandBackend(advice.empty() ? std::string() : kOutsideX11GnomeTitle);
-        return {std::move(backend), std::move(advice)};
+        // GNOME Shell whose extension does not serve Kazelo: the status line and the box say
+        // why and what to do.
+        gnome::Advice advice = GnomeAdvice();
+        auto backend = MakeXWaylandBackend(advice.status);
+        return {std::move(backend), std::move(advice.box)};
     }
     if (platform == QLatin1String("wayland")) {
         if (auto backend = MakeWaylandBackend()) return {std::move(backend), {}};

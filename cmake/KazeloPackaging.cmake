@@ -5,7 +5,9 @@
 #   share/kazelo/taghelp.htm                 the help page the "?" button opens
 #   share/applications/kazelo.desktop        menu entry; its working folder is share/kazelo
 #   share/icons/hicolor/<N>x<N>/apps/kazelo.png
-#   share/gnome-shell/extensions/kazelo-bridge@kazelo/   the GNOME Shell extension (data/gnome-shell)
+#   share/gnome-shell/extensions/kazelo-bridge@kazelo/          the GNOME Shell extension for
+#   share/gnome-shell/extensions/kazelo-bridge-legacy@kazelo/   GNOME 45+ and for 43/44
+#                                                               (data/gnome-shell)
 #   share/doc/kazelo/unicode-license.txt     Unicode's licence for the emoji table's data
 include(GNUInstallDirs)
 
@@ -50,41 +52,18 @@ install(CODE "
 ")
 install(FILES ${KAZELO_DESKTOP_OUT} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-# Kazelo's GNOME Shell extension, in the module format of the GNOME Shell it is built for:
-# GNOME 43 and 44 load extensions as scripts, GNOME 45 and later as modules. The format follows
-# the gnome-shell found here (none: Debian 12's, 43), or KAZELO_GNOME_SHELL=45 and the like.
-set(KAZELO_GNOME_SHELL "" CACHE STRING "GNOME Shell major version the extension is built for")
-if(NOT KAZELO_GNOME_SHELL)
-    find_program(KAZELO_GNOME_SHELL_EXE gnome-shell)
-    set(KAZELO_GNOME_SHELL 43)
-    if(KAZELO_GNOME_SHELL_EXE)
-        execute_process(COMMAND ${KAZELO_GNOME_SHELL_EXE} --version OUTPUT_VARIABLE shell_version
-                        ERROR_QUIET)
-        if(shell_version MATCHES "GNOME Shell ([0-9]+)")
-            set(KAZELO_GNOME_SHELL ${CMAKE_MATCH_1})
-        endif()
-    endif()
-endif()
-set(KAZELO_EXTENSION_SOURCE ${KAZELO_DATA_SOURCE}/gnome-shell)
-set(KAZELO_EXTENSION_OUT ${CMAKE_CURRENT_BINARY_DIR}/kazelo-install/kazelo-bridge@kazelo)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${KAZELO_EXTENSION_SOURCE}/bridge.js ${KAZELO_EXTENSION_SOURCE}/metadata.json
-    ${KAZELO_EXTENSION_SOURCE}/extension.js ${KAZELO_EXTENSION_SOURCE}/extension45.js)
-file(READ ${KAZELO_EXTENSION_SOURCE}/bridge.js kazelo_bridge)
-file(READ ${KAZELO_EXTENSION_SOURCE}/metadata.json kazelo_metadata)
-if(KAZELO_GNOME_SHELL GREATER_EQUAL 45)
-    string(APPEND kazelo_bridge "\nexport {KazeloBridge};\n")
-    string(REGEX REPLACE "\"shell-version\": \\[[^]]*\\]"
-           "\"shell-version\": [\"45\", \"46\", \"47\", \"48\"]" kazelo_metadata "${kazelo_metadata}")
-    configure_file(${KAZELO_EXTENSION_SOURCE}/extension45.js ${KAZELO_EXTENSION_OUT}/extension.js
-                   COPYONLY)
-else()
-    configure_file(${KAZELO_EXTENSION_SOURCE}/extension.js ${KAZELO_EXTENSION_OUT}/extension.js
-                   COPYONLY)
-endif()
-file(WRITE ${KAZELO_EXTENSION_OUT}/bridge.js "${kazelo_bridge}")
-file(WRITE ${KAZELO_EXTENSION_OUT}/metadata.json "${kazelo_metadata}")
-install(DIRECTORY ${KAZELO_EXTENSION_OUT} DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
+# Kazelo's GNOME Shell extension, as two extensions that GNOME tells apart by their
+# "shell-version": kazelo-bridge@kazelo in the module format (GNOME 45 and later) and
+# kazelo-bridge-legacy@kazelo in the script format (GNOME 43 and 44). Each GNOME loads the one
+# that names its version and marks the other out of date. Both are installed as they are in
+# the tree (the script copy of the bridge is written by scripts/gen_script_extension.py and
+# checked in). A component of their own, so that a test can install just them; the package
+# holds every component.
+foreach(uuid kazelo-bridge@kazelo kazelo-bridge-legacy@kazelo)
+    install(DIRECTORY ${KAZELO_DATA_SOURCE}/gnome-shell/${uuid}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions
+            COMPONENT gnome-shell-extensions)
+endforeach()
 
 # Debian package.
 set(CPACK_GENERATOR DEB)

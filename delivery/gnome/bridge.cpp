@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <systemd/sd-bus.h>
 
+#include <cstdlib>
+
 namespace kazelo::gnome {
 
 namespace {
@@ -44,6 +46,19 @@ bool Bridge::Present() {
                               "org.freedesktop.DBus", "NameHasOwner", &r.error, &r.message, "s",
                               kBridgeName) >= 0 &&
            sd_bus_message_read(r.message, "b", &has) >= 0 && has != 0;
+}
+
+Bridge::Answer Bridge::Probe(std::string* why) {
+    Reply r;
+    if (sd_bus_call_method(bus_, kBridgeName, kPath, kInterface, "Focus", &r.error, &r.message,
+                           "") >= 0) {
+        return Answer::Served;
+    }
+    if (sd_bus_error_has_name(&r.error, kAccessDenied)) {
+        if (why != nullptr) *why = r.error.message != nullptr ? r.error.message : "";
+        return Answer::Refused;
+    }
+    return Answer::Silent;
 }
 
 std::optional<Focus> Bridge::FocusedWindow() {
@@ -153,26 +168,93 @@ bool Bridge::Process() {
     return r >= 0;
 }
 
-ExtensionState QueryExtension() {
+namespace {
+
+// "43.9": org.gnome.Shell's ShellVersion, or the same property of its Extensions interface;
+// empty when neither answers.
+std::string ShellVersion(sd_bus* bus) {
+    for (const char* interface : {"org.gnome.Shell", "org.gnome.Shell.Extensions"}) {
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        char* version = nullptr;
+        const int r = sd_bus_get_property_string(bus, "org.gnome.Shell", "/org/gnome/Shell",
+                                                 interface, "ShellVersion", &error, &version);
+        sd_bus_error_free(&error);
+        if (r >= 0 && version != nullptr) {
+            std::string result(version);
+            free(version);
+            return result;
+        }
+        free(version);
+    }
+    return {};
+}
+
+// Reads GetExtensionInfo's dictionary (a{sv}) into the report: no entry at all, Unknown; the
+// shell's ExtensionState 3 (ERROR, with its message) and 4 (OUT_OF_DATE) as such; 1 (enabled)
+// as Running; any other as Disabled. The shell sends numbers as doubles.
+ExtensionState ReadInfo(sd_bus_message* m, std::string* error) {
+    if (sd_bus_message_enter_container(m, 'a', "{sv}") < 0) return ExtensionState::Unknown;
+    bool any = false;
+    double state = 0;
+    while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+        any = true;
+        const char* key = nullptr;
+        const char* contents = nullptr;
+        if (sd_bus_message_read(m, "s", &key) < 0 ||
+            sd_bus_message_peek_type(m, nullptr, &contents) < 0) {
+            break;
+        }
+        const std::string name = key != nullptr ? key : "";
+        const std::string type = contents != nullptr ? contents : "";
+        if (name == "state" && type == "d") {
+            sd_bus_message_read(m, "v", "d", &state);
+        } else if (name == "error" && type == "s") {
+            const char* text = nullptr;
+            sd_bus_message_read(m, "v", "s", &text);
+            *error = text != nullptr ? text : "";
+        } else if (sd_bus_message_skip(m, "v") < 0) {
+            break;
+        }
+        sd_bus_message_exit_container(m);
+    }
+    if (!any) return ExtensionState::Unknown;
+    if (state == 1) return ExtensionState::Running;
+    if (state == 3) return ExtensionState::Error;
+    if (state == 4) return ExtensionState::OutOfDate;
+    return ExtensionState::Disabled;
+}
+
+}  // namespace
+
+ExtensionReport QueryExtension() {
+    ExtensionReport report;
     auto bridge = Bridge::Open();
-    if (!bridge) return ExtensionState::NoShell;
-    if (bridge->Present()) return ExtensionState::Running;
+    if (!bridge) return report;
+    switch (bridge->Probe(&report.error)) {
+        case Bridge::Answer::Served:
+            report.state = ExtensionState::Running;
+            return report;
+        case Bridge::Answer::Refused:
+            report.state = ExtensionState::Refused;
+            break;
+        case Bridge::Answer::Silent:
+            break;
+    }
     sd_bus* bus = nullptr;
-    if (sd_bus_open_user(&bus) < 0) return ExtensionState::NoShell;
+    if (sd_bus_open_user(&bus) < 0) return report;
     sd_bus_set_method_call_timeout(bus, kCallTimeoutUs);
-    ExtensionState state = ExtensionState::NoShell;
-    Reply r;
-    if (sd_bus_call_method(bus, "org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Extensions",
-                           "GetExtensionInfo", &r.error, &r.message, "s", kExtensionUuid) >= 0) {
-        // An empty dictionary: the shell does not know the extension.
-        state = sd_bus_message_at_end(r.message, 0) > 0 ||
-                        sd_bus_message_enter_container(r.message, 'a', "{sv}") < 0 ||
-                        sd_bus_message_at_end(r.message, 0) > 0
-                    ? ExtensionState::Unknown
-                    : ExtensionState::Disabled;
+    report.shellVersion = ShellVersion(bus);
+    report.uuid = UuidForShell(ShellMajor(report.shellVersion));
+    if (report.state != ExtensionState::Refused) {
+        Reply r;
+        if (sd_bus_call_method(bus, "org.gnome.Shell", "/org/gnome/Shell",
+                               "org.gnome.Shell.Extensions", "GetExtensionInfo", &r.error,
+                               &r.message, "s", report.uuid.c_str()) >= 0) {
+            report.state = ReadInfo(r.message, &report.error);
+        }
     }
     sd_bus_flush_close_unref(bus);
-    return state;
+    return report;
 }
 
 }  // namespace kazelo::gnome

@@ -1,12 +1,15 @@
 #pragma once
 // One connection to the session bus and the calls of Kazelo's GNOME Shell extension
-// (data/gnome-shell/bridge.js: name org.kazelo.Bridge, object /org/kazelo/Bridge). Each thread
-// that talks to the shell owns a Bridge of its own: sd-bus connections are not shared between
-// threads. Every call waits for the shell's answer, at most kCallTimeoutUs.
+// (data/gnome-shell/kazelo-bridge@kazelo/bridge.js: name org.kazelo.Bridge, object
+// /org/kazelo/Bridge). Each thread that talks to the shell owns a Bridge of its own: sd-bus
+// connections are not shared between threads. Every call waits for the shell's answer, at most
+// kCallTimeoutUs. The bridge serves only Kazelo: a program it does not know is refused.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "delivery/gnome/advice.h"
 
 struct sd_bus;
 struct sd_bus_slot;
@@ -14,7 +17,8 @@ struct sd_bus_slot;
 namespace kazelo::gnome {
 
 inline constexpr char kBridgeName[] = "org.kazelo.Bridge";
-inline constexpr char kExtensionUuid[] = "kazelo-bridge@kazelo";
+// The error the bridge answers a program it does not serve with.
+inline constexpr char kAccessDenied[] = "org.kazelo.Bridge.Error.AccessDenied";
 // The shell answers in microseconds; a shell that does not answer within this is taken as
 // absent rather than let a click hang.
 inline constexpr std::uint64_t kCallTimeoutUs = 500'000;
@@ -34,8 +38,12 @@ class Bridge {
     Bridge(const Bridge&) = delete;
     Bridge& operator=(const Bridge&) = delete;
 
-    // Whether the extension is enabled and answers on the bus now.
+    // Whether the extension is enabled and owns its name on the bus now.
     bool Present();
+    // Whether it serves this process, by a call of Focus: Served, Refused (then `why` := the
+    // bridge's reason) or Silent (no bridge, or no answer in time).
+    enum class Answer { Served, Refused, Silent };
+    Answer Probe(std::string* why = nullptr);
     // nullopt when the extension does not answer.
     std::optional<Focus> FocusedWindow();
     // nullopt for a window that no longer exists (or no answer); its UTF-8 title otherwise.
@@ -68,13 +76,8 @@ class Bridge {
     bool changed_ = false;
 };
 
-// What GNOME Shell knows of the extension, for telling the user what to do.
-enum class ExtensionState {
-    Running,   // enabled, and its bridge answers
-    Disabled,  // installed, known to the shell, not enabled
-    Unknown,   // the shell has not found it: not installed, or installed since the login
-    NoShell,   // no GNOME Shell on the session bus
-};
-ExtensionState QueryExtension();
+// What GNOME Shell says of the extension for its version, and whether its bridge serves this
+// Kazelo.
+ExtensionReport QueryExtension();
 
 }  // namespace kazelo::gnome

@@ -4,7 +4,10 @@
 
 #include <QGuiApplication>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 
 #include "delivery/debug_trace.h"
 #include "delivery/gnome/bridge.h"
@@ -173,14 +176,41 @@ class GnomeBackend : public DeliveryBackend {
 
 }  // namespace
 
+namespace {
+
+// This program's file, as the bridge sees it (/proc/PID/exe).
+std::string SelfExe() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("kazelo") : exe.string();
+}
+
+// Where the bridge reads the programs it serves besides the installed Kazelo.
+std::string ClientsFile() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string folder = config != nullptr && *config == '/'
+                             ? std::string(config)
+                             : std::string(home != nullptr ? home : "") + "/.config";
+    return folder + "/kazelo/bridge-clients";
+}
+
+}  // namespace
+
 bool GnomeBridgeRunning() {
     auto bridge = gnome::Bridge::Open();
-    return bridge && bridge->Present();
+    return bridge && bridge->Probe() == gnome::Bridge::Answer::Served;
 }
 
 std::unique_ptr<DeliveryBackend> MakeGnomeBackend() {
     auto bridge = gnome::Bridge::Open();
     if (!bridge || !bridge->Present()) return nullptr;
+    if (bridge->Probe() != gnome::Bridge::Answer::Served) {
+        // Refused (or silent) with no X display to fall back on: say why before giving up.
+        const gnome::Advice advice = GnomeAdvice();
+        if (!advice.box.empty()) std::fprintf(stderr, "kazelo: %s\n", advice.box.c_str());
+        return nullptr;
+    }
     // The palette stays above the windows it types into.
     bridge->KeepAbove(static_cast<std::uint32_t>(getpid()));
     auto clipboard =
@@ -191,23 +221,8 @@ std::unique_ptr<DeliveryBackend> MakeGnomeBackend() {
     return backend;
 }
 
-std::string GnomeAdvice() {
-    const std::string enable = std::string("gnome-extensions enable ") + gnome::kExtensionUuid;
-    switch (gnome::QueryExtension()) {
-        case gnome::ExtensionState::Running:
-        case gnome::ExtensionState::NoShell:
-            return {};
-        case gnome::ExtensionState::Disabled:
-            return "GNOMEのWaylandのウィンドウに貼るには、Kazeloの拡張機能を有効にしてください:"
-                   "\n\n    " +
-                   enable + "\n\nその後Kazeloを起動し直してください。";
-        case gnome::ExtensionState::Unknown:
-            break;
-    }
-    return "GNOMEのWaylandのウィンドウに貼るには、Kazeloの拡張機能(kazeloパッケージに含まれます)が"
-           "必要です。パッケージを入れた後、一度ログアウトしてログインし直し、次を実行してください:"
-           "\n\n    " +
-           enable + "\n\nその後Kazeloを起動し直してください。";
+gnome::Advice GnomeAdvice() {
+    return gnome::AdviceFor(gnome::QueryExtension(), SelfExe(), ClientsFile());
 }
 
 }  // namespace kazelo

@@ -16,10 +16,8 @@ inline constexpr WindowId kOutsideX11 = 0xFFFFFFF0u;
 // The stand-in's title, UTF-8 (at most 34 bytes in CP932).
 inline constexpr char kOutsideX11Title[] = "Waylandのウィンドウには貼れません";
 
-// On GNOME without Kazelo's shell extension: what would let Kazelo reach the window.
-inline constexpr char kOutsideX11GnomeTitle[] = "Waylandの窓にはGNOME拡張が必要";
-
-// Wraps the X11 backend of an XWayland session; the stand-in's title is `outsideTitle` (UTF-8).
+// Wraps the X11 backend of an XWayland session; the stand-in's title is `outsideTitle` (UTF-8;
+// on GNOME, what keeps Kazelo from the window: delivery/gnome/advice.h).
 std::unique_ptr<DeliveryBackend> ReachableOnly(std::unique_ptr<DeliveryBackend> x11,
                                                std::string outsideTitle = kOutsideX11Title);
 

@@ -28,10 +28,8 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
     const WindowId editor = desktop.AddWindow("editor");
     std::unique_ptr<DeliveryBackend> backend = ReachableOnly(std::move(owned));
     const std::string note = Utf8ToCp932(kOutsideX11Title);
-    // Both stand-ins' titles fit the status line whole.
-    for (const char* title : {kOutsideX11Title, kOutsideX11GnomeTitle}) {
-        ASSERT_LE(Utf8ToCp932(title).size(), kTitleBytes) << title;
-    }
+    // The stand-in's title fits the status line whole (GNOME's: gnome_advice_test.cpp).
+    ASSERT_LE(note.size(), kTitleBytes);
 
     PasteTarget target;
     target.TargetWindow.store(own);

@@ -7,7 +7,10 @@
                                          the keys that start Kazelo from a menu are set
   check_files.py icons SCRIPT            the committed PNG set matches data/icon.txt
   check_files.py package BUILD_DIR SRC   cpack -G DEB, then the package's files and fields,
-                                         the GNOME Shell extension for the shell here
+                                         the GNOME Shell extensions for the shell here
+  check_files.py gnome-extensions BUILD_DIR VERSION...
+                                         the GNOME Shell extensions as installed serve each
+                                         GNOME version given, in the format it loads
 """
 
 import glob
@@ -161,26 +164,73 @@ def package(build_dir, source_dir):
     return 0
 
 
+def extension_problems(extensions, versions):
+    """The GNOME Shell extensions in the folder `extensions`: each in the folder its uuid names,
+    with the files its extension.js loads; each GNOME version in `versions` served by exactly
+    one of them, in the format that version loads (scripts before 45, modules from 45 on)."""
+    problems, serving = [], {}
+    uuids = sorted(os.listdir(extensions)) if os.path.isdir(extensions) else []
+    if not uuids:
+        return [f"no GNOME Shell extension in {extensions}"]
+    for uuid in uuids:
+        folder = os.path.join(extensions, uuid)
+        try:
+            with open(os.path.join(folder, "metadata.json"), encoding="utf-8") as f:
+                metadata = json.load(f)
+            with open(os.path.join(folder, "extension.js"), encoding="utf-8") as f:
+                script = f.read()
+        except (OSError, ValueError) as error:
+            problems.append(f"{uuid}: {error}")
+            continue
+        if metadata.get("uuid") != uuid:
+            problems.append(f"{uuid}: metadata names the uuid {metadata.get('uuid')!r}")
+        module = re.search(r"^export default ", script, re.M) is not None
+        loads = re.findall(r"^import .* from '\./([^']+)';", script, re.M) if module else \
+            [f"{name}.js" for name in re.findall(r"\bMe\.imports\.(\w+)", script)]
+        if not module and not re.search(r"^function init\(", script, re.M):
+            problems.append(f"{uuid}: extension.js is neither a module nor a script")
+        for name in loads:
+            if not os.path.isfile(os.path.join(folder, name)):
+                problems.append(f"{uuid}: extension.js loads {name}, which is not installed")
+        for version in metadata.get("shell-version", []):
+            serving.setdefault(version, []).append((uuid, module))
+    for version in versions:
+        found = serving.get(version, [])
+        if len(found) != 1:
+            problems.append(f"GNOME {version} is served by {len(found)} extensions "
+                            f"{[uuid for uuid, _ in found]}, not by one")
+            continue
+        uuid, module = found[0]
+        if module != (int(version) >= 45):
+            problems.append(f"GNOME {version} loads {'modules' if int(version) >= 45 else 'scripts'}"
+                            f", but {uuid} is {'a module' if module else 'a script'}")
+    return problems
+
+
 def gnome_extension(root):
-    """The GNOME Shell extension: in the folder its uuid names, for the GNOME Shell here."""
-    uuid = "kazelo-bridge@kazelo"
-    folder = os.path.join(root, "usr/share/gnome-shell/extensions", uuid)
-    missing = [f for f in ("metadata.json", "extension.js", "bridge.js")
-               if not os.path.isfile(os.path.join(folder, f))]
-    if missing:
-        return [f"GNOME Shell extension lacks {', '.join(missing)}"]
-    with open(os.path.join(folder, "metadata.json"), encoding="utf-8") as f:
-        metadata = json.load(f)
-    problems = []
-    if metadata.get("uuid") != uuid:
-        problems.append(f"extension uuid {metadata.get('uuid')!r} is not its folder's {uuid!r}")
+    """The package's GNOME Shell extensions, for the GNOME Shell here (43 without one)."""
     shell = "43"
     if shutil.which("gnome-shell"):
         found = re.search(r"GNOME Shell (\d+)", run(["gnome-shell", "--version"]).stdout)
         shell = found.group(1) if found else shell
-    if shell not in metadata.get("shell-version", []):
-        problems.append(f"extension is not for GNOME Shell {shell}: {metadata.get('shell-version')}")
-    return problems
+    return extension_problems(os.path.join(root, "usr/share/gnome-shell/extensions"), [shell])
+
+
+def installed_extensions(build_dir, versions):
+    """The extensions as `cmake --install` puts them, against the GNOME versions given."""
+    if not shutil.which("cmake"):
+        print("cmake not installed")
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix="kazelo-extensions-") as prefix:
+        r = run(["cmake", "--install", build_dir, "--prefix", prefix,
+                 "--component", "gnome-shell-extensions"])
+        if r.returncode != 0:
+            return fail(f"cmake --install failed:\n{r.stdout}{r.stderr}")
+        problems = extension_problems(
+            os.path.join(prefix, "share/gnome-shell/extensions"), versions)
+    if problems:
+        return fail("\n".join(problems))
+    return 0
 
 
 def main(argv):
@@ -192,6 +242,8 @@ def main(argv):
         return icons(argv[2])
     if len(argv) >= 4 and argv[1] == "package":
         return package(argv[2], argv[3])
+    if len(argv) >= 4 and argv[1] == "gnome-extensions":
+        return installed_extensions(argv[2], argv[3:])
     print(__doc__, file=sys.stderr)
     return 2
 

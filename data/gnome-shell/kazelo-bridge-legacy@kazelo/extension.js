@@ -5,7 +5,8 @@ const Me = imports.misc.extensionUtils.getCurrentExtension();
 
 class Extension {
     enable() {
-        this._bridge = new Me.imports.bridge.KazeloBridge({Clutter, Gio, GLib, Main, Meta}, global);
+        this._bridge = new Me.imports.bridge.KazeloBridge({Clutter, Gio, GLib, Main, Meta}, global,
+            Me.path, Me.uuid);
         this._bridge.enable();
     }
 

@@ -10,7 +10,8 @@ import {KazeloBridge} from './bridge.js';
 
 export default class KazeloBridgeExtension extends Extension {
     enable() {
-        this._bridge = new KazeloBridge({Clutter, Gio, GLib, Main, Meta}, global);
+        this._bridge = new KazeloBridge({Clutter, Gio, GLib, Main, Meta}, global, this.path,
+            this.uuid);
         this._bridge.enable();
     }
 

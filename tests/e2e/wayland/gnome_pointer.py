@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The test pointer on GNOME Shell: a pointer and a keyboard of org.gnome.Mutter.RemoteDesktop
 (which mutter grants to any client of the session bus, without a dialog), and the windows as
-Kazelo's shell bridge lists them. The same line protocol as kazelo_wl_pointer, one command a
+the tests' own shell extension (gnome-test/, org.kazelo.Test) lists them: Kazelo's bridge
+serves only Kazelo. The same line protocol as kazelo_wl_pointer, one command a
 line on stdin, "ok" after each:
   move X Y | click X Y | windows | activate PID | chord CODE... | key CODE 0|1 | quit
 "windows" prints "window PID ACTIVE X Y W H TITLE" per window. Prints "ready" first."""
@@ -23,13 +24,13 @@ def remote_desktop():
     return session
 
 
-def bridge():
-    return dbus.Interface(BUS.get_object("org.kazelo.Bridge", "/org/kazelo/Bridge"),
-                          "org.kazelo.Bridge1")
+def hooks():
+    return dbus.Interface(BUS.get_object("org.kazelo.Test", "/org/kazelo/Test"),
+                          "org.kazelo.Test1")
 
 
 def windows():
-    for wid, pid, focused, x, y, w, h, title in bridge().Windows():
+    for wid, pid, focused, x, y, w, h, title in hooks().Windows():
         print("window", int(pid), int(bool(focused)), int(x), int(y), int(w), int(h), title)
 
 
@@ -40,12 +41,12 @@ def main():
     # by the distance left until the shell reports it at the point.
     def move(x, y):
         for _ in range(20):
-            at = bridge().Pointer()
+            at = hooks().Pointer()
             if (int(at[0]), int(at[1])) == (x, y):
                 return
             session.NotifyPointerMotionRelative(float(x - at[0]), float(y - at[1]))
             time.sleep(0.01)
-        print("error move: the pointer stays at", *bridge().Pointer(), file=sys.stderr, flush=True)
+        print("error move: the pointer stays at", *hooks().Pointer(), file=sys.stderr, flush=True)
 
     print("ready", flush=True)
     for line in sys.stdin:
@@ -65,7 +66,7 @@ def main():
             elif command == "windows":
                 windows()
             elif command == "activate":
-                bridge().ActivatePid(dbus.UInt32(int(args[0])))
+                hooks().ActivatePid(dbus.UInt32(int(args[0])))
             elif command == "chord":
                 codes = [int(c) for c in args]
                 for code in codes:

@@ -7,8 +7,9 @@
 # once and in order.
 # KWin (kwin_wayland --virtual) the same, with its own protocols. EDITOR_KIND=mousepad: Mousepad
 # (GTK 3) on its Wayland platform as the target instead.
-# GNOME Shell (headless, with Kazelo's shell extension) the same; EDITOR_KIND=gnome-text-editor:
-# GNOME Text Editor (GTK 4) as the target.
+# GNOME Shell (headless, with Kazelo's shell extension) the same, and the extension's bridge
+# refuses programs other than Kazelo; EDITOR_KIND=gnome-text-editor: GNOME Text Editor (GTK 4)
+# as the target.
 # Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin|gnome]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -65,6 +66,9 @@ editor_open "$work/out.txt" || exit 1
 editor=$EDITOR_PID
 kazelo_open || exit 1
 grep -q 'no delivery backend' "$WL_DIR/kazelo/kazelo.log" && { echo "FAIL Kazelo has no backend"; exit 1; }
+# On GNOME the bridge serves Kazelo (the pastes below show it) and no other program.
+[[ $compositor != gnome ]] ||
+    check "the shell bridge refuses other programs" "$here/gnome_refuses_strangers.sh"
 
 expected=$WL_DIR/expected
 : >"$expected"
@@ -158,6 +162,11 @@ printf '\xe2\x98\x80\xef\xb8\x8f1\xef\xb8\x8f\xe2\x83\xa3\xf0\x9f\x98\x83&#63861
     >>"$WL_DIR/expected-other"
 SAVED=saved_utf8 check_file "the emoji form arrives as UTF-8" "$other" "$work/other.txt" \
     "$WL_DIR/expected-other"
+
+# On GNOME, the bridge disabled lets down the palette it kept above.
+[[ $compositor != gnome ]] ||
+    check "the bridge disabled lets Kazelo's window down" \
+        "$here/gnome_bridge_disable.sh" "$KAZELO_PID"
 
 echo "$failures failure(s)"
 [[ $failures -eq 0 ]]

@@ -11,9 +11,10 @@
 #                                  EXIT trap. gnome: GNOME Shell on its own system and session
 #                                  buses with Kazelo's shell extension enabled; gnome-xwayland:
 #                                  with XWayland and without the extension (WL_GNOME_BRIDGE=on
-#                                  keeps it). kwin-xwayland keeps KWin's permission checks: its
-#                                  privileged protocols go only to the program WL_TRUSTED_EXE
-#                                  names (the test pointer), through a desktop entry.
+#                                  keeps it, =outdated keeps it out of date). kwin-xwayland
+#                                  keeps KWin's permission checks: its privileged protocols go
+#                                  only to the program WL_TRUSTED_EXE names (the test pointer),
+#                                  through a desktop entry.
 #   wl_pointer_start <exe>         the test pointer (kazelo_wl_pointer; on GNOME the
 #                                  gnome_pointer.py beside this file) as a coprocess
 #   wl_move <x> <y>                the pointer to a point of the layout
@@ -45,6 +46,9 @@ wl_wait() {
 
 wl_drop_root() {
     [[ $(id -u) -eq 0 ]] || return 0
+    # XWayland's sockets go in /tmp/.X11-unix, which the system makes at boot (root's, 1777); a
+    # container may lack it, and mutter refuses one that it makes itself as a user.
+    [[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
     local script=$1
     shift
     local here root rel scratch arg args=()
@@ -56,6 +60,7 @@ wl_drop_root() {
     cp "$root/tests/e2e/wayland"/*.sh "$root/tests/e2e/wayland"/*.py "$scratch/tests/e2e/wayland/"
     mkdir -p "$scratch/data"
     cp -r "$root/data/gnome-shell" "$scratch/data/"
+    cp -r "$root/tests/e2e/wayland/gnome-test" "$scratch/tests/e2e/wayland/"
     cp "$here"/*.sh "$scratch/$rel/"
     cp "$root/scripts/e2e/desktop.sh" "$scratch/scripts/e2e/"
     cp "$root/tests/e2e/app_lib.sh" "$root/tests/e2e/clicks.sh" "$root/tests/e2e/clicks.table" \
@@ -223,11 +228,15 @@ EOF
 }
 
 # GNOME Shell, headless, needs logind on a system bus: a bus of its own and the stand-in of
-# login1_standin.py. Its session bus is private too. Kazelo's extension is installed for the
-# user and enabled through the settings (a key file) unless $1 = xwayland and WL_GNOME_BRIDGE
-# is not "on".
+# login1_standin.py. Its session bus is private too. Installed for the user: Kazelo's two
+# extensions (one per format; this GNOME loads the one that names its version) and the
+# test-only one (gnome-test/, in this GNOME's format) that the test pointer uses, enabled through
+# the settings (a key file). Kazelo's bridge serves the copy of Kazelo that kazelo_open runs
+# ($WL_DIR/kazelo/kazelo, listed in bridge-clients). With $1 = xwayland, WL_GNOME_BRIDGE says
+# what becomes of Kazelo's extensions: off (the default) not enabled, on enabled, outdated
+# enabled with a "shell-version" that names no GNOME of today.
 _wl_start_gnome() {
-    local here data extension uuid=kazelo-bridge@kazelo x11=(--no-x11) bridge=on
+    local here data extensions format enabled x11=(--no-x11) bridge=on
     here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
     data=$here/../../../data/gnome-shell
     cat >"$WL_DIR/system-bus.conf" <<EOF
@@ -256,13 +265,20 @@ EOF
     wl_wait 50 test -S "$WL_DIR/session-bus" || _wl_fail "no session bus" || return 1
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$WL_DIR/session-bus
     [[ ${1:-} != xwayland ]] || { x11=(); bridge=${WL_GNOME_BRIDGE:-off}; }
-    extension=$XDG_DATA_HOME/gnome-shell/extensions/$uuid
-    mkdir -p "$extension" "$XDG_CONFIG_HOME/glib-2.0/settings"
-    cp "$data/bridge.js" "$data/extension.js" "$data/metadata.json" "$extension/"
-    {
-        echo '[org/gnome/shell]'
-        [[ $bridge != on ]] || echo "enabled-extensions=['$uuid']"
-    } >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+    format=script
+    (($(gnome-shell --version | grep -o '[0-9][0-9]*' | head -n1) >= 45)) && format=module
+    extensions=$XDG_DATA_HOME/gnome-shell/extensions
+    mkdir -p "$extensions" "$XDG_CONFIG_HOME/glib-2.0/settings" "$XDG_CONFIG_HOME/kazelo"
+    cp -r "$data"/kazelo-bridge@kazelo "$data"/kazelo-bridge-legacy@kazelo "$extensions/"
+    cp -r "$here/gnome-test/$format" "$extensions/kazelo-test@kazelo"
+    [[ $bridge != outdated ]] ||
+        sed -i 's/"shell-version": *\[[^]]*\]/"shell-version": ["40"]/' \
+            "$extensions"/kazelo-bridge*@kazelo/metadata.json
+    enabled="'kazelo-test@kazelo'"
+    [[ $bridge == off ]] || enabled+=", 'kazelo-bridge@kazelo', 'kazelo-bridge-legacy@kazelo'"
+    printf '[org/gnome/shell]\nenabled-extensions=[%s]\n' "$enabled" \
+        >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+    echo "$WL_DIR/kazelo/kazelo" >"$XDG_CONFIG_HOME/kazelo/bridge-clients"
     export GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
     # Kazelo's buttons are clicked at their places in its window: no title bar drawn by Qt.
     export QT_WAYLAND_DISABLE_WINDOWDECORATION=1
@@ -273,11 +289,18 @@ EOF
         _wl_fail "gnome-shell did not start: $(tail -5 "$WL_DIR/compositor.log")" || return 1
     wl_wait 300 grep -q 'GNOME Shell started' "$WL_DIR/compositor.log" ||
         _wl_fail "gnome-shell did not start: $(tail -5 "$WL_DIR/compositor.log")" || return 1
+    # The shell loads every extension at its start; the test hooks answer once it has.
+    wl_wait 100 gdbus call --session -d org.kazelo.Test -o /org/kazelo/Test \
+        -m org.kazelo.Test1.Pointer ||
+        _wl_fail "the test extension does not answer: $(grep -i kazelo "$WL_DIR/compositor.log")" ||
+        return 1
+    # Kazelo's bridge owns its name (it answers only Kazelo).
     if [[ $bridge == on ]]; then
-        wl_wait 100 gdbus call --session -d org.kazelo.Bridge -o /org/kazelo/Bridge \
-            -m org.kazelo.Bridge1.Focus ||
-            _wl_fail "Kazelo's shell extension does not answer: $(grep -i kazelo "$WL_DIR/compositor.log")" ||
-            return 1
+        wl_wait 100 eval '[[ $(gdbus call --session -d org.freedesktop.DBus \
+            -o /org/freedesktop/DBus -m org.freedesktop.DBus.NameHasOwner \
+            org.kazelo.Bridge) == "(true,)" ]]' ||
+            _wl_fail "Kazelo's shell extension does not run:" \
+                "$(grep -i kazelo "$WL_DIR/compositor.log")" || return 1
     fi
     if [[ ${1:-} == xwayland ]]; then
         # Mutter names the X display it serves in its log.

@@ -13,12 +13,13 @@
 #           X11 editor byte for byte.
 #   sway    honours activation too (focus_on_window_activation focus): Kazelo, put on xcb by
 #           the user, delivers the same.
-#   gnome   GNOME Shell 43 without Kazelo's shell extension enabled (installed, off): Kazelo
-#           runs on xcb by itself, says once in a box which command enables the extension,
-#           and delivers into the X11 editor. Clicks on X11 windows go through XTest inside
-#           XWayland (the shell's own virtual pointer cannot be placed without the extension).
-# In all, the status line says so while a Wayland window is in front (on GNOME: that the
-# extension is needed).
+#   gnome   GNOME Shell whose Kazelo extension does not serve Kazelo: installed and off
+#           (WL_GNOME_BRIDGE=off, the default), on but refusing this copy of Kazelo (=on: not
+#           listed in bridge-clients), or out of date for this GNOME (=outdated). Kazelo runs
+#           on xcb by itself, says once in a box what keeps the extension from it and what to
+#           do, and delivers into the X11 editor. Clicks on X11 windows go through XTest inside
+#           XWayland.
+# In all, the status line says so while a Wayland window is in front (on GNOME: why).
 # Usage: xwayland_e2e.sh <kazelo> <kazelo_wl_pointer> <weston|kwin|sway|gnome>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -116,12 +117,34 @@ if [[ -n $kazelo ]]; then pass "Kazelo runs on XWayland"; else
 fi
 wl_wait 100 test -s "$KAZELO_MAP" || { echo "FAIL no widget map"; exit 1; }
 if [[ $compositor == gnome ]]; then
-    # One box names the command; closed (its OK) before the palette is used.
+    # What the box (also on stderr) and the status line say: the extension for this GNOME (the
+    # module format from 45 on) named, and what keeps it from serving Kazelo.
+    major=$(gnome-shell --version | grep -o '[0-9][0-9]*' | head -n1)
+    uuid=kazelo-bridge-legacy@kazelo
+    ((major >= 45)) && uuid=kazelo-bridge@kazelo
+    case ${WL_GNOME_BRIDGE:-off} in
+        off)
+            what="how to enable the extension"
+            said="gnome-extensions enable $uuid"
+            unreachable="Waylandの窓にはGNOME拡張が必要"
+            ;;
+        on)  # This copy of Kazelo is not among the programs the bridge serves.
+            what="that the extension refuses this Kazelo, and which line lets it in"
+            said="Kazelo($(realpath "$work/kazelo/kazelo"))"
+            unreachable="GNOME拡張がこのKazeloを拒否"
+            ;;
+        outdated)
+            what="that the extension is out of date for this GNOME"
+            said="$uuid はGNOME ${major}に対応していない"
+            unreachable="GNOME拡張がGNOME ${major}に未対応"
+            ;;
+    esac
+    # One box; closed (its OK) before the palette is used.
     box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kazelo$' | head -n1)
-    if [[ -n $box ]] && grep -q 'gnome-extensions enable kazelo-bridge@kazelo' "$work/kazelo/kazelo.log"; then
-        pass "one box says how to enable the extension"
+    if [[ -n $box ]] && grep -qF "$said" "$work/kazelo/kazelo.log"; then
+        pass "one box says $what"
     else
-        fail "one box says how to enable the extension: $(cat "$work/kazelo/kazelo.log")"
+        fail "one box says $what ('$said'): $(cat "$work/kazelo/kazelo.log")"
     fi
     [[ -z $box ]] || xdotool windowactivate --sync "$box" key --clearmodifiers Return
     wl_wait 50 bash -c "! xdotool search --onlyvisible --name '^Kazelo\$'" ||
@@ -174,7 +197,6 @@ fi
 if [[ $compositor == gnome ]]; then
     GDK_BACKEND=wayland gnome-text-editor --standalone "$work/native.txt" \
         >"$WL_DIR/editor-wl.log" 2>&1 &
-    unreachable="Waylandの窓にはGNOME拡張が必要"
 else
     QT_QPA_PLATFORM=wayland featherpad --standalone "$work/native.txt" \
         >"$WL_DIR/featherpad-wl.log" 2>&1 &
