@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/error_box.h"
+#include "delivery/debug_trace.h"
 #include "delivery/paste_frame.h"
 #include "delivery/paste_target.h"
 #include "delivery/platform.h"
@@ -199,7 +200,8 @@ class TForm1 : public QWidget,
     PasteRules pasteRules_;  // set before the Watcher starts, only read afterwards
     PasteTarget target_;     // shared with the Watcher and the paste frame, which go first
     std::unique_ptr<THdlkansiThread> watcher_;
-    std::unique_ptr<PasteFrame> frame_;  // after watcher_: it holds pauses of the Watcher
+    std::unique_ptr<PasteFrame> frame_;          // after watcher_: it holds pauses of the Watcher
+    DebugTrace trace_ = TraceFromEnvironment();  // KAZELO_DEBUG=1: where presses land
     std::atomic<WindowId> ownWindow_{0};
     std::atomic<bool> destroying_{false};
     bool destroyed_ = false;

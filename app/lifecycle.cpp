@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -130,6 +131,18 @@ void TForm1::FinishDeliveries() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == windowHandle()) PlaceOnceFramed();
+    // Where each press lands, for the debug trace: a click that never became a delivery shows
+    // whether it reached the window and which control took it.
+    if ((event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonRelease) &&
+        watched->isWidgetType() && trace_) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF at = mouse->position();
+        trace_(std::string(event->type() == QEvent::MouseButtonPress ? "press" : "release") +
+               " on " + watched->objectName().toStdString() + " at " + std::to_string(int(at.x())) +
+               "," + std::to_string(int(at.y())) +
+               (static_cast<QWidget*>(watched)->isEnabled() ? "" : " (disabled)"));
+    }
     if (event->type() == QEvent::KeyPress && frame_ && frame_->Busy()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The last key of every paste chord (Ctrl+V, Ctrl+Shift+V, Shift+Insert, Ctrl+Y).

@@ -24,7 +24,7 @@ case ${1:-} in
         echo "inside.sh: $(. /etc/os-release && echo "$PRETTY_NAME"), $compositor," \
             "editor ${EDITOR_KIND:-featherpad}"
         exec /src/tests/e2e/wayland/native_e2e.sh "$build/app/kazelo" \
-            "$build/tests/e2e/wayland/kazelo_wl_pointer" "$compositor"
+            "$build/tests/app/wayland/kazelo_wl_pointer" "$compositor"
         ;;
     *)
         echo "usage: inside.sh build | e2e <sway|kwin|gnome>" >&2

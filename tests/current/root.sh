@@ -100,7 +100,8 @@ unmount_all() {
 run_in() {
     local suite=$1
     shift
-    local root=$cache/$suite
+    # Global: the EXIT trap needs it once this function has returned.
+    root=$cache/$suite
     [[ -f $root/.kazelo-stamp ]] || die "no $suite root: run 'root.sh make $suite' first"
     exec 9>"$cache/$suite.lock"
     flock 9

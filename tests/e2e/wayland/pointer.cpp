@@ -36,15 +36,33 @@ namespace {
 constexpr std::uint32_t kLeftButton = 0x110;  // BTN_LEFT
 
 // Listeners are value-initialised and filled by name: newer protocol files add events beyond
-// version 16, which this binds, so those never come and any version of the files builds.
+// the version this binds, so those never come and any version of the files builds.
 constexpr auto kIgnore = [](auto...) {};
+
+// KWin 6 reports a window's frame (its title bar included) as its geometry, where KWin 5 had
+// no frame to report: clicks placed by it missed Kazelo's controls by the title bar's height.
+// Where the protocol files know client_geometry (version 18), it gives the client area.
+#ifdef ORG_KDE_PLASMA_WINDOW_CLIENT_GEOMETRY_SINCE_VERSION
+constexpr std::uint32_t kWindowManagementVersion = 18;
+#else
+constexpr std::uint32_t kWindowManagementVersion = 16;
+#endif
 
 struct Window {
     std::uint32_t pid = 0, flags = 0;
     std::int32_t x = 0, y = 0;
     std::uint32_t width = 0, height = 0;
+    bool clientArea = false;  // x, y, width, height came from client_geometry
     std::string title;
 };
+
+void SetArea(Window& window, std::int32_t x, std::int32_t y, std::uint32_t width,
+             std::uint32_t height) {
+    window.x = x;
+    window.y = y;
+    window.width = width;
+    window.height = height;
+}
 std::map<org_kde_plasma_window*, Window> windows;
 
 Window& Of(org_kde_plasma_window* proxy) {
@@ -65,11 +83,16 @@ void WatchWindows(org_kde_plasma_window_management* manager) {
         l.geometry = [](void*, org_kde_plasma_window* w, std::int32_t x, std::int32_t y,
                         std::uint32_t width, std::uint32_t height) {
             Window& window = Of(w);
-            window.x = x;
-            window.y = y;
-            window.width = width;
-            window.height = height;
+            if (!window.clientArea) SetArea(window, x, y, width, height);
         };
+#ifdef ORG_KDE_PLASMA_WINDOW_CLIENT_GEOMETRY_SINCE_VERSION
+        l.client_geometry = [](void*, org_kde_plasma_window* w, std::int32_t x, std::int32_t y,
+                               std::uint32_t width, std::uint32_t height) {
+            Window& window = Of(w);
+            window.clientArea = true;
+            SetArea(window, x, y, width, height);
+        };
+#endif
         l.icon_changed = kIgnore;
         l.pid_changed = [](void*, org_kde_plasma_window* w, std::uint32_t pid) { Of(w).pid = pid; };
         l.virtual_desktop_entered = kIgnore;
@@ -90,6 +113,9 @@ void WatchWindows(org_kde_plasma_window_management* manager) {
         };
         l.stacking_order_changed = kIgnore;
         l.stacking_order_uuid_changed = kIgnore;
+#ifdef ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STACKING_ORDER_CHANGED_2_SINCE_VERSION
+        l.stacking_order_changed_2 = kIgnore;
+#endif
         l.window_with_uuid = [](void*, org_kde_plasma_window_management* m, std::uint32_t,
                                 const char* uuid) {
             auto* w = org_kde_plasma_window_management_get_window_by_uuid(m, uuid);
@@ -178,8 +204,9 @@ int main(int argc, char** argv) {
         }
     };
 
-    if (auto* manager = static_cast<org_kde_plasma_window_management*>(desktop.Bind(
-            "org_kde_plasma_window_management", &org_kde_plasma_window_management_interface, 16))) {
+    if (auto* manager = static_cast<org_kde_plasma_window_management*>(
+            desktop.Bind("org_kde_plasma_window_management",
+                         &org_kde_plasma_window_management_interface, kWindowManagementVersion))) {
         WatchWindows(manager);
     }
 
