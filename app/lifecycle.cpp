@@ -132,7 +132,13 @@ void TForm1::FinishDeliveries() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == windowHandle()) PlaceOnceFramed();
     // Where each press lands, for the debug trace: a click that never became a delivery shows
-    // whether it reached the window and which control took it.
+    // whether it reached the window and which control took it. The pointer's coming and going
+    // too: a compositor delivers a press to the window the pointer last entered, so a click
+    // made before the enter arrived goes elsewhere (tests wait for it).
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) && watched == this &&
+        trace_) {
+        trace_(event->type() == QEvent::Enter ? "pointer in" : "pointer out");
+    }
     if ((event->type() == QEvent::MouseButtonPress ||
          event->type() == QEvent::MouseButtonRelease) &&
         watched->isWidgetType() && trace_) {

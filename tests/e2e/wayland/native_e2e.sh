@@ -34,6 +34,8 @@ check() {  # <what> <command...>
     fi
 }
 
+# On KWin the test pointer is granted its protocols by a desktop entry, as Kazelo is.
+export WL_TRUSTED_EXE=$pointer
 wl_start "$compositor" || exit 1
 wl_pointer_start "$pointer" || exit 1
 
@@ -111,8 +113,8 @@ wl_click ${points[10]}
 append '&#63658;&#63658;'
 # Each click takes the focus to Kazelo and the delivery hands it back; the last one ends there.
 wl_wait 300 deliveries_over "$before" 12 ||
-    echo "  ($(($(deliveries_begun) - before)) of 12 deliveries begun, the last not ended, within 30 s)"
-wl_wait 100 is_focused "$editor"
+    missed "$(($(deliveries_begun) - before)) of 12 deliveries begun, the last not ended, within 30 s"
+wl_wait 100 is_focused "$editor" || missed "the editor has not the focus back after the burst"
 check_file "a burst arrives whole, once and in order" "$editor" "$work/out.txt" "$expected"
 
 # Auto mode: a second editor in front becomes the target.
@@ -135,7 +137,7 @@ kill "$editor"
 end_wait "$editor" 10 "the fixed editor" SIGTERM
 # Kazelo falls back to auto mode: the mode button says so.
 wl_wait 50 eval '[[ $(map_text ApChengeBtn) == 自動 ]]' ||
-    echo "  (the mode button reads '$(map_text ApChengeBtn)' 5 s after the fixed editor ended)"
+    missed "the mode button reads '$(map_text ApChengeBtn)' 5 s after the fixed editor ended"
 use_editor "$other"
 paste BitBtn3 "$other"
 printf '&#63649;' >>"$WL_DIR/expected-other"

@@ -11,10 +11,10 @@
 #                                  EXIT trap. gnome: GNOME Shell on its own system and session
 #                                  buses with Kazelo's shell extension enabled; gnome-xwayland:
 #                                  with XWayland and without the extension (WL_GNOME_BRIDGE=on
-#                                  keeps it, =outdated keeps it out of date). kwin-xwayland
-#                                  keeps KWin's permission checks: its privileged protocols go
-#                                  only to the program WL_TRUSTED_EXE names (the test pointer),
-#                                  through a desktop entry.
+#                                  keeps it, =outdated keeps it out of date). KWin keeps its
+#                                  permission checks: its privileged protocols go to the program
+#                                  WL_TRUSTED_EXE names (the test pointer) and, without
+#                                  XWayland, to Kazelo, through desktop entries.
 #   wl_pointer_start <exe>         the test pointer (kazelo_wl_pointer; on GNOME the
 #                                  gnome_pointer.py beside this file) as a coprocess
 #   wl_move <x> <y>                the pointer to a point of the layout
@@ -64,7 +64,7 @@ wl_drop_root() {
     cp "$here"/*.sh "$scratch/$rel/"
     cp "$root/scripts/e2e/desktop.sh" "$scratch/scripts/e2e/"
     cp "$root/tests/e2e/app_lib.sh" "$root/tests/e2e/clicks.sh" "$root/tests/e2e/clicks.table" \
-        "$scratch/tests/e2e/"
+        "$root/tests/e2e/widget_map.sh" "$scratch/tests/e2e/"
     for arg in "$@"; do
         if [[ -f $arg && -x $arg ]]; then
             cp "$arg" "$scratch/bin/"
@@ -165,10 +165,23 @@ EOF
 }
 
 # KWin's binary carries a file capability, which a container may refuse to execute: a copy
-# without it runs the same. Without a session bus KWin still runs. Its permission checks of the
-# privileged protocols read desktop entries, which are not installed for Kazelo's build tree:
-# off for kwin, on for kwin-xwayland (a desktop like GNOME's, whose compositor gives Kazelo
-# none of them), where only WL_TRUSTED_EXE is granted them.
+# without it runs the same. Without a session bus KWin still runs. KWin grants its privileged
+# protocols (fake input, plasma window management) to a program whose desktop entry names them
+# and whose Exec= is that program's full path, as the package's entry does for Kazelo: entries
+# are written here for Kazelo's copy (where kazelo_open puts it) and for the test pointer
+# (WL_TRUSTED_EXE). With XWayland (a desktop like GNOME's, whose compositor gives Kazelo none of
+# them) only the test pointer has one.
+_wl_kwin_entry() {  # <file name> <program> <name>
+    mkdir -p "$XDG_DATA_HOME/applications"
+    cat >"$XDG_DATA_HOME/applications/$1" <<EOF
+[Desktop Entry]
+Type=Application
+Name=$3
+Exec=$2
+NoDisplay=true
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management
+EOF
+}
 _wl_start_kwin() {
     local kwin=$WL_DIR/kwin_wayland
     cp "$(command -v kwin_wayland)" "$kwin" || return 1
@@ -195,23 +208,33 @@ wmclassmatch=1
 position=700,40
 positionrule=2
 EOF
-    local checks=(env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1) xwayland=()
-    if [[ ${1:-} == xwayland ]]; then
-        checks=(env)
-        mkdir -p "$XDG_DATA_HOME/applications"
-        cat >"$XDG_DATA_HOME/applications/kazelo-test-pointer.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Name=Kazelo test pointer
-Exec=$WL_TRUSTED_EXE
-NoDisplay=true
-X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management
+    # Kazelo's buttons are clicked at their places in its window, which KWin reports with the
+    # decoration Qt draws itself where the compositor offers none: KWin 6 without a decoration
+    # theme (as here) does not, so Qt's title bar shifted every click by its height.
+    export QT_WAYLAND_DISABLE_WINDOWDECORATION=1
+    # KWin 6 finds desktop entries through its application index, which indexes nothing
+    # without an XDG applications menu (a Plasma desktop has one; a bare system has none).
+    mkdir -p "$XDG_CONFIG_HOME/menus"
+    cat >"$XDG_CONFIG_HOME/menus/applications.menu" <<'EOF'
+<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
+ "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
+<Menu>
+  <Name>Applications</Name>
+  <DefaultAppDirs/>
+  <DefaultDirectoryDirs/>
+  <Include><All/></Include>
+</Menu>
 EOF
+    _wl_kwin_entry kazelo-test-pointer.desktop "$WL_TRUSTED_EXE" "Kazelo test pointer"
+    local xwayland=()
+    if [[ ${1:-} == xwayland ]]; then
         # KWin starts this once XWayland runs, with its DISPLAY; its process (the sleep) is
         # ended with the session's others, or it would outlive the test.
         xwayland=(--xwayland "sh -c 'echo \$\$ >$WL_DIR/x-keeper; echo \$DISPLAY >$WL_DIR/x-display; exec sleep 100000'")
+    else
+        _wl_kwin_entry kazelo.desktop "$WL_DIR/kazelo/kazelo" Kazelo
     fi
-    "${checks[@]}" QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
+    QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
         "$kwin" --virtual --no-lockscreen --no-global-shortcuts --no-kactivities \
         --width 1024 --height 768 --socket wayland-kz "${xwayland[@]}" \
         >"$WL_DIR/compositor.log" 2>&1 &

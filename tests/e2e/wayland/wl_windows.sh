@@ -14,6 +14,12 @@
 #                            end in Kazelo's debug trace)
 #   page <main> [<sub>]      shows a page and one of its sub-pages
 
+# A wait that ended without its condition: the test fails (the script's `failures` counts it).
+missed() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+
 # --- windows: sway's IPC, or on KWin and GNOME the test pointer's window list -------------
 # Reads every window into WIN_X, WIN_Y (its client area), WIN_TITLE by process id, and the
 # process of the active window into FOCUSED_PID.
@@ -106,8 +112,8 @@ use_editor() {
         echo "  (letting 4 Watcher cycles of 150 ms pass: a look in fixed mode shows nowhere)"
         sleep 0.6
     elif ! wl_wait 50 status_names "$1"; then
-        echo "  (the status line does not name the window of process $1 within 5 s:" \
-            "'$(map_text StatusBar1Panel)', the title '${WIN_TITLE[$1]:-}')"
+        missed "the status line does not name the window of process $1 within 5 s:" \
+            "'$(map_text StatusBar1Panel)', the title '${WIN_TITLE[$1]:-}'"
     fi
 }
 # A text the widget map carries (the status line, the mode button), UTF-8.
@@ -150,7 +156,7 @@ _save_editor() {
     local before
     before=$(stat -c %Y.%s "$2")
     focus "$1"
-    wl_wait 50 is_focused "$1" || echo "  (the editor of process $1 did not come to the front to save)"
+    wl_wait 50 is_focused "$1" || missed "the editor of process $1 did not come to the front to save"
     save_keys
     wl_wait 50 bash -c "[[ \$(stat -c %Y.%s '$2') != '$before' ]]" || true
     wl_wait 50 title_unmodified "$1" || true
@@ -181,15 +187,28 @@ control_point() {
     read -r left top width height <<<"$line"
     POINT="$((WIN_X[$KAZELO_PID] + left + width / 2)) $((WIN_Y[$KAZELO_PID] + top + height / 2))"
 }
-# A real click on a control of Kazelo; a delivery that it starts then runs on its own. A click
-# on the mode button is waited for until its caption has turned.
+# Whether Kazelo has last seen the pointer come over its window (its debug trace).
+pointer_in_kazelo() {
+    grep -E -- '^kazelo: pointer (in|out)$' "$WL_DIR/kazelo/kazelo.log" | tail -n1 | grep -q 'in$'
+}
+# A real click on a control of Kazelo; a delivery that it starts then runs on its own. The
+# pointer comes to the control in two motions, as a hand moves it, and the press waits until
+# Kazelo has seen it come: a compositor gives a press to the window the pointer last entered.
+# GNOME 48 and 51 tell a window that the pointer entered it only at the motion after the one
+# that crossed its edge; a pointer put there in one jump entered nothing, and its press went
+# to the window in front. A click on the mode button is waited for until its caption has
+# turned.
 click() {
-    local before
+    local before x y
     before=$(map_text ApChengeBtn)
     control_point "$1" || return 1
+    read -r x y <<<"$POINT"
+    wl_move $((x - 1)) "$y"
+    wl_move "$x" "$y"
+    wl_wait 50 pointer_in_kazelo || missed "Kazelo did not see the pointer come over $1 within 5 s"
     wl_click $POINT
     [[ $1 != ApChengeBtn ]] || wl_wait 50 eval '[[ $(map_text ApChengeBtn) != "$before" ]]' ||
-        echo "  (the mode button still reads '$before' 5 s after a click on it)"
+        missed "the mode button still reads '$before' 5 s after a click on it"
 }
 # Kazelo's debug trace has a line for each step of a delivery: "paste: Idle -> ..." begins one,
 # "-> Idle" ends it ("-> Reporting": its error box shows).
@@ -207,17 +226,16 @@ paste() {
     local before
     before=$(deliveries_begun)
     click "$1" || return 1
-    wl_wait 100 deliveries_over "$before" 1 ||
-        echo "  (the delivery of $1 did not end within 10 s)"
-    wl_wait 50 is_focused "$2" || echo "  (the editor did not get the focus back after $1)"
+    wl_wait 100 deliveries_over "$before" 1 || missed "the delivery of $1 did not end within 10 s"
+    wl_wait 50 is_focused "$2" || missed "the editor did not get the focus back after $1"
 }
 # A page is shown once the widget map has it laid out inside its page control (see app_lib.sh).
 page() {
     click "PageControl1.$1"
-    wl_wait 50 page_laid_out 1 "$1" || echo "  (page $1 not laid out within 5 s)"
+    wl_wait 50 page_laid_out 1 "$1" || missed "page $1 not laid out within 5 s"
     [[ -z ${2:-} ]] && return 0
     click "PageControl$(($1 + 2)).$2"
-    wl_wait 50 page_laid_out "$(($1 + 2))" "$2" || echo "  (page $1.$2 not laid out within 5 s)"
+    wl_wait 50 page_laid_out "$(($1 + 2))" "$2" || missed "page $1.$2 not laid out within 5 s"
 }
 source "$(dirname "${BASH_SOURCE[0]}")/../widget_map.sh"
 page_laid_out() {  # <page control number> <page index>

@@ -57,7 +57,7 @@ click_at() {  # <x> <y> <the X11 window there>
     fi
     # (Within a pixel: sway's layout and XWayland's root may round a point differently.)
     wl_wait 50 pointer_near "$1" "$2" ||
-        echo "  (the X pointer is not at $1,$2 within 5 s: $(xdotool getmouselocation))"
+        fail "the X pointer is not at $1,$2 within 5 s: $(xdotool getmouselocation)"
     window_sync "$3" 5 || true
     if [[ $compositor == gnome ]]; then xdotool click 1; else wl_click "$1" "$2"; fi
 }
@@ -75,7 +75,7 @@ use_x11() {
     fi
     # In front once it holds the X input focus, and its program has read the focus change.
     wl_wait 50 bash -c "[[ \$(xdotool getwindowfocus -f) == $1 ]]" ||
-        echo "  (window $1 does not hold the X focus 5 s after its activation)"
+        fail "window $1 does not hold the X focus 5 s after its activation"
     window_sync "$1" 5 || true
 }
 origin() {
