@@ -208,12 +208,17 @@ def extension_problems(extensions, versions):
 
 
 def gnome_extension(root):
-    """The package's GNOME Shell extensions, for the GNOME Shell here (43 without one)."""
+    """The package's GNOME Shell extensions: both formats, one serving the GNOME Shell here (43
+    without one)."""
     shell = "43"
     if shutil.which("gnome-shell"):
         found = re.search(r"GNOME Shell (\d+)", run(["gnome-shell", "--version"]).stdout)
         shell = found.group(1) if found else shell
-    return extension_problems(os.path.join(root, "usr/share/gnome-shell/extensions"), [shell])
+    extensions = os.path.join(root, "usr/share/gnome-shell/extensions")
+    problems = [f"the package lacks the extension {uuid}"
+                for uuid in ("kazelo-bridge@kazelo", "kazelo-bridge-legacy@kazelo")
+                if not os.path.isdir(os.path.join(extensions, uuid))]
+    return problems + extension_problems(extensions, [shell])
 
 
 def installed_extensions(build_dir, versions):
