@@ -10,7 +10,8 @@ namespace kazelo::wayland {
 
 class Desktop;
 
-// nullptr when the compositor offers no zwlr_data_control_manager_v1. The writer locks the
+// nullptr when the compositor offers neither ext_data_control_manager_v1 nor
+// zwlr_data_control_manager_v1. The writer locks the
 // Desktop's mutex itself (it is called on the GUI thread only).
 std::unique_ptr<ClipboardWriter> NewDataControlClipboard(Desktop& desktop);
 

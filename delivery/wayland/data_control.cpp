@@ -1,6 +1,7 @@
-// The clipboard writer on wlr-data-control. A data source per text: the compositor asks it for
-// the text (a "send" with a pipe) each time a program reads the clipboard, and cancels it once
-// another selection replaces it.
+// The clipboard writer on a data-control protocol: wlr-data-control (wlroots, KWin up to 6.3)
+// or its standard successor ext-data-control (KWin 6.4 and later offer only that one). A data
+// source per text: the compositor asks it for the text (a "send" with a pipe) each time a
+// program reads the clipboard, and cancels it once another selection replaces it.
 #include <fcntl.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -10,6 +11,7 @@
 
 #include "clipboard.h"
 #include "desktop.h"
+#include "ext-data-control-v1-client-protocol.h"
 #include "texts/kazelo_error.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
@@ -17,26 +19,68 @@ namespace kazelo::wayland {
 
 namespace {
 
+// The two protocols differ only in their names: one set of calls per prefix.
+#define KAZELO_DATA_CONTROL(TRAITS, P, NAME, VERSION, PRIMARY_SINCE)                         \
+    struct TRAITS {                                                                          \
+        using Manager = P##manager_v1;                                                       \
+        using Device = P##device_v1;                                                         \
+        using Source = P##source_v1;                                                         \
+        using Offer = P##offer_v1;                                                           \
+        using DeviceListener = P##device_v1_listener;                                        \
+        using SourceListener = P##source_v1_listener;                                        \
+        static constexpr const char* kName = NAME;                                           \
+        static constexpr std::uint32_t kVersion = VERSION;                                   \
+        static constexpr std::uint32_t kPrimarySince = PRIMARY_SINCE;                        \
+        static const wl_interface* Interface() { return &P##manager_v1_interface; }          \
+        static Device* GetDevice(Manager* m, wl_seat* seat) {                                \
+            return P##manager_v1_get_data_device(m, seat);                                   \
+        }                                                                                    \
+        static Source* NewSource(Manager* m) { return P##manager_v1_create_data_source(m); } \
+        static void Destroy(Manager* m) { P##manager_v1_destroy(m); }                        \
+        static void Destroy(Device* d) { P##device_v1_destroy(d); }                          \
+        static void Destroy(Source* s) { P##source_v1_destroy(s); }                          \
+        static void Destroy(Offer* o) { P##offer_v1_destroy(o); }                            \
+        static void Listen(Device* d, const DeviceListener* l, void* data) {                 \
+            P##device_v1_add_listener(d, l, data);                                           \
+        }                                                                                    \
+        static void Listen(Source* s, const SourceListener* l, void* data) {                 \
+            P##source_v1_add_listener(s, l, data);                                           \
+        }                                                                                    \
+        static std::uint32_t Version(Device* d) { return P##device_v1_get_version(d); }      \
+        static void Select(Device* d, Source* s) { P##device_v1_set_selection(d, s); }       \
+        static void SelectPrimary(Device* d, Source* s) {                                    \
+            P##device_v1_set_primary_selection(d, s);                                        \
+        }                                                                                    \
+        static void Announce(Source* s, const char* t) { P##source_v1_offer(s, t); }         \
+    }
+
+KAZELO_DATA_CONTROL(WlrDataControl, zwlr_data_control_, "zwlr_data_control_manager_v1", 2,
+                    ZWLR_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION);
+KAZELO_DATA_CONTROL(ExtDataControl, ext_data_control_, "ext_data_control_manager_v1", 1,
+                    EXT_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION);
+#undef KAZELO_DATA_CONTROL
+
+template <class P>
 class DataControlClipboard : public ClipboardWriter {
   public:
-    DataControlClipboard(Desktop& desktop, zwlr_data_control_manager_v1* manager)
+    DataControlClipboard(Desktop& desktop, typename P::Manager* manager)
         : desktop_(desktop), manager_(manager) {
-        static const zwlr_data_control_device_v1_listener listener = {
+        static const typename P::DeviceListener listener = {
             .data_offer = [](auto...) {},
             .selection = &OnSelection,
             .finished = &OnFinished,
             .primary_selection = &OnSelection,
         };
-        device_ = zwlr_data_control_manager_v1_get_data_device(manager_, desktop_.Seat());
-        zwlr_data_control_device_v1_add_listener(device_, &listener, this);
+        device_ = P::GetDevice(manager_, desktop_.Seat());
+        P::Listen(device_, &listener, this);
     }
 
     ~DataControlClipboard() override {
         std::lock_guard lock(desktop_.Mutex());
-        if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
-        if (primary_ != nullptr) zwlr_data_control_source_v1_destroy(primary_);
-        if (device_ != nullptr) zwlr_data_control_device_v1_destroy(device_);
-        zwlr_data_control_manager_v1_destroy(manager_);
+        if (source_ != nullptr) P::Destroy(source_);
+        if (primary_ != nullptr) P::Destroy(primary_);
+        if (device_ != nullptr) P::Destroy(device_);
+        P::Destroy(manager_);
         wl_display_flush(desktop_.Display());
     }
 
@@ -55,20 +99,14 @@ class DataControlClipboard : public ClipboardWriter {
         return fetches_;
     }
 
-    // The primary selection came with version 2 of the protocol; X programs under XWayland
-    // (xterm) paste it with Shift+Insert.
+    // The primary selection came with version 2 of wlr-data-control (ext has it from the
+    // start); X programs under XWayland (xterm) paste it with Shift+Insert.
     void OfferPrimary(bool offer) override {
         std::lock_guard lock(desktop_.Mutex());
-        if (device_ == nullptr ||
-            zwlr_data_control_device_v1_get_version(device_) <
-                ZWLR_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION) {
-            return;
-        }
-        zwlr_data_control_source_v1* source = offer ? NewSource() : nullptr;
-        if (offer || primary_ != nullptr) {
-            zwlr_data_control_device_v1_set_primary_selection(device_, source);
-        }
-        if (primary_ != nullptr) zwlr_data_control_source_v1_destroy(primary_);
+        if (device_ == nullptr || P::Version(device_) < P::kPrimarySince) return;
+        typename P::Source* source = offer ? NewSource() : nullptr;
+        if (offer || primary_ != nullptr) P::SelectPrimary(device_, source);
+        if (primary_ != nullptr) P::Destroy(primary_);
         primary_ = source;
         desktop_.Pump();
     }
@@ -80,25 +118,24 @@ class DataControlClipboard : public ClipboardWriter {
         // The types offered are the new text's: set before the source is made.
         text_ = text;
         encoding_ = encoding;
-        zwlr_data_control_source_v1* source = NewSource();
-        zwlr_data_control_device_v1_set_selection(device_, source);
+        typename P::Source* source = NewSource();
+        P::Select(device_, source);
         // The old source is replaced by now; it will not be asked again.
-        if (source_ != nullptr) zwlr_data_control_source_v1_destroy(source_);
+        if (source_ != nullptr) P::Destroy(source_);
         source_ = source;
         if (!desktop_.Pump()) throw KazeloError(kClipboardError);
     }
 
     // A source that offers the text set last in every type, answered by OnSend.
-    zwlr_data_control_source_v1* NewSource() {
-        static const zwlr_data_control_source_v1_listener listener = {
+    typename P::Source* NewSource() {
+        static const typename P::SourceListener listener = {
             .send = &OnSend,
             .cancelled = &OnCancelled,
         };
-        zwlr_data_control_source_v1* source =
-            zwlr_data_control_manager_v1_create_data_source(manager_);
-        zwlr_data_control_source_v1_add_listener(source, &listener, this);
+        typename P::Source* source = P::NewSource(manager_);
+        P::Listen(source, &listener, this);
         for (const char* const* type = OfferedTypes(encoding_); *type != nullptr; ++type) {
-            zwlr_data_control_source_v1_offer(source, *type);
+            P::Announce(source, *type);
         }
         return source;
     }
@@ -108,20 +145,18 @@ class DataControlClipboard : public ClipboardWriter {
     }
 
     // Offers of other programs' selections (and of Kazelo's own) are not read: drop them.
-    static void OnSelection(void*, zwlr_data_control_device_v1*,
-                            zwlr_data_control_offer_v1* offer) {
-        if (offer != nullptr) zwlr_data_control_offer_v1_destroy(offer);
+    static void OnSelection(void*, typename P::Device*, typename P::Offer* offer) {
+        if (offer != nullptr) P::Destroy(offer);
     }
 
-    static void OnFinished(void* data, zwlr_data_control_device_v1* device) {
-        zwlr_data_control_device_v1_destroy(device);
+    static void OnFinished(void* data, typename P::Device* device) {
+        P::Destroy(device);
         Self(data)->device_ = nullptr;
     }
 
     // The text fits a pipe's buffer many times over: one write that never waits on the reader
     // (a reader that has gone away costs nothing but this one read).
-    static void OnSend(void* data, zwlr_data_control_source_v1* source, const char* mimeType,
-                       int fd) {
+    static void OnSend(void* data, typename P::Source* source, const char* mimeType, int fd) {
         DataControlClipboard* self = Self(data);
         if (source == self->source_ || source == self->primary_) {
             const std::string bytes = OfferedBytes(self->text_, mimeType, self->encoding_);
@@ -139,32 +174,41 @@ class DataControlClipboard : public ClipboardWriter {
     }
 
     // Another program (or Kazelo's next text) has taken the clipboard.
-    static void OnCancelled(void* data, zwlr_data_control_source_v1* source) {
+    static void OnCancelled(void* data, typename P::Source* source) {
         DataControlClipboard* self = Self(data);
         if (source == self->source_) self->source_ = nullptr;
         if (source == self->primary_) self->primary_ = nullptr;
-        zwlr_data_control_source_v1_destroy(source);
+        P::Destroy(source);
     }
 
     Desktop& desktop_;
-    zwlr_data_control_manager_v1* manager_;
-    zwlr_data_control_device_v1* device_ = nullptr;
-    zwlr_data_control_source_v1* source_ = nullptr;   // the selection Kazelo owns, if any
-    zwlr_data_control_source_v1* primary_ = nullptr;  // the primary selection, likewise
+    typename P::Manager* manager_;
+    typename P::Device* device_ = nullptr;
+    typename P::Source* source_ = nullptr;   // the selection Kazelo owns, if any
+    typename P::Source* primary_ = nullptr;  // the primary selection, likewise
     std::string text_;
     TextEncoding encoding_ = TextEncoding::Cp932;
     int fetches_ = 0;
 };
+
+template <class P>
+typename P::Manager* Bind(Desktop& desktop) {
+    return static_cast<typename P::Manager*>(desktop.Bind(P::kName, P::Interface(), P::kVersion));
+}
 
 }  // namespace
 
 std::unique_ptr<ClipboardWriter> NewDataControlClipboard(Desktop& desktop) {
     std::lock_guard lock(desktop.Mutex());
     if (desktop.Seat() == nullptr) return nullptr;
-    auto* manager = static_cast<zwlr_data_control_manager_v1*>(
-        desktop.Bind("zwlr_data_control_manager_v1", &zwlr_data_control_manager_v1_interface, 2));
-    if (manager == nullptr) return nullptr;
-    return std::make_unique<DataControlClipboard>(desktop, manager);
+    // The standard protocol where the compositor offers it, else wlroots' own.
+    if (auto* manager = Bind<ExtDataControl>(desktop)) {
+        return std::make_unique<DataControlClipboard<ExtDataControl>>(desktop, manager);
+    }
+    if (auto* manager = Bind<WlrDataControl>(desktop)) {
+        return std::make_unique<DataControlClipboard<WlrDataControl>>(desktop, manager);
+    }
+    return nullptr;
 }
 
 }  // namespace kazelo::wayland

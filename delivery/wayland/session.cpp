@@ -156,7 +156,8 @@ Protocols ProbeProtocols(const char* display) {
         std::lock_guard lock(desktop.Mutex());
         found.wlrToplevels = desktop.Find("zwlr_foreign_toplevel_manager_v1") != nullptr;
         found.kdeWindows = desktop.Find("org_kde_plasma_window_management") != nullptr;
-        found.dataControl = desktop.Find("zwlr_data_control_manager_v1") != nullptr;
+        found.dataControl = desktop.Find("zwlr_data_control_manager_v1") != nullptr ||
+                            desktop.Find("ext_data_control_manager_v1") != nullptr;
         found.virtualKeyboard = desktop.Find("zwp_virtual_keyboard_manager_v1") != nullptr;
         found.fakeInput = desktop.Find("org_kde_kwin_fake_input") != nullptr;
         if (desktop.Seat() == nullptr) return {};
