@@ -48,6 +48,19 @@ def main():
             time.sleep(0.01)
         print("error move: the pointer stays at", *hooks().Pointer(), file=sys.stderr, flush=True)
 
+    # The pointer moves and clicks with the overview gone: shown, it covers every window (GNOME
+    # Shell opens it at the start), and a click would pick a window's preview in it.
+    # A command that could not be done answers "failed" instead of "ok".
+    class Failed(Exception):
+        pass
+
+    def leave_overview():
+        for _ in range(100):
+            if not hooks().LeaveOverview():
+                return
+            time.sleep(0.05)
+        raise Failed("the overview stays shown")
+
     print("ready", flush=True)
     for line in sys.stdin:
         words = line.split()
@@ -56,8 +69,10 @@ def main():
         command, args = words[0], words[1:]
         try:
             if command == "move":
+                leave_overview()
                 move(*map(int, args))
             elif command == "click":
+                leave_overview()
                 move(*map(int, args))
                 time.sleep(0.03)
                 session.NotifyPointerButton(BTN_LEFT, True)
@@ -79,6 +94,10 @@ def main():
                 break
         except dbus.DBusException as error:
             print("error", command, error.get_dbus_message(), file=sys.stderr, flush=True)
+        except Failed as error:
+            print("error", command, error, file=sys.stderr, flush=True)
+            print("failed", flush=True)
+            continue
         print("ok", flush=True)
     session.Stop()
 

@@ -203,10 +203,9 @@ click() {
     before=$(map_text ApChengeBtn)
     control_point "$1" || return 1
     read -r x y <<<"$POINT"
-    wl_move $((x - 1)) "$y"
-    wl_move "$x" "$y"
+    wl_move $((x - 1)) "$y" && wl_move "$x" "$y" || missed "the pointer was not moved to $1"
     wl_wait 50 pointer_in_kazelo || missed "Kazelo did not see the pointer come over $1 within 5 s"
-    wl_click $POINT
+    wl_click $POINT || missed "the click on $1 was not made"
     [[ $1 != ApChengeBtn ]] || wl_wait 50 eval '[[ $(map_text ApChengeBtn) != "$before" ]]' ||
         missed "the mode button still reads '$before' 5 s after a click on it"
 }

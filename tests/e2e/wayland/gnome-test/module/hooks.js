@@ -2,7 +2,8 @@
 // GNOME sessions: what the test pointer (../gnome_pointer.py) needs and Kazelo's bridge does
 // not offer: every window with its process, focus, client area and title (Windows), the
 // pointer's place (Pointer), a process's window brought to the front (ActivatePid), and
-// whether a process has a window kept above the others (Above). It answers any caller (name
+// whether a process has a window kept above the others (Above), the overview left
+// (LeaveOverview). It answers any caller (name
 // org.kazelo.Test, object /org/kazelo/Test).
 //
 // The module source; scripts/gen_script_extension.py writes ../script/hooks.js from it.
@@ -19,6 +20,9 @@ const KAZELO_TEST_XML = `<node>
     <method name="ActivatePid">
       <arg type="u" direction="in" name="pid"/>
       <arg type="b" direction="out" name="done"/>
+    </method>
+    <method name="LeaveOverview">
+      <arg type="b" direction="out" name="shown"/>
     </method>
     <method name="Above">
       <arg type="u" direction="in" name="pid"/>
@@ -81,6 +85,16 @@ export const KazeloTestHooks = class {
     Pointer() {
         const [x, y] = this._global.get_pointer();
         return [x, y];
+    }
+
+    // Whether the overview is shown, and if so, asks it to go. GNOME Shell opens it at the start
+    // (and GNOME 51 again later), over every window: a click meant for Kazelo would pick a
+    // window's preview in it instead.
+    LeaveOverview() {
+        const overview = this._gi.Main.overview;
+        if (overview.visible)
+            overview.hide();
+        return overview.visible;
     }
 
     // The process's most recently used window to the front, after the overview if it is open.
