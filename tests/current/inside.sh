@@ -6,6 +6,7 @@
 #                                       warnings as errors; its unit and gui tests run
 #   inside.sh e2e <sway|kwin|gnome>     the native end-to-end test on that desktop (EDITOR_KIND
 #                                       chooses the editor, as for the Debian 12 tests)
+#   inside.sh package                   the Debian package of this release, in /build/deb
 set -euo pipefail
 build=/build
 case ${1:-} in
@@ -26,8 +27,14 @@ case ${1:-} in
         exec /src/tests/e2e/wayland/native_e2e.sh "$build/app/kazelo" \
             "$build/tests/app/wayland/kazelo_wl_pointer" "$compositor"
         ;;
+    package)
+        rm -rf "$build/deb"
+        cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/deb" >"$build/cpack.log" 2>&1 ||
+            { cat "$build/cpack.log"; exit 1; }
+        ls "$build"/deb/*.deb
+        ;;
     *)
-        echo "usage: inside.sh build | e2e <sway|kwin|gnome>" >&2
+        echo "usage: inside.sh build | e2e <sway|kwin|gnome> | package" >&2
         exit 2
         ;;
 esac

@@ -10,6 +10,10 @@
 #                                 process left inside is ended and every mount undone. The
 #                                 source tree is copied to /src first. Runs of one root take
 #                                 turns (a lock).
+#   root.sh fresh <suite> <packages> <cmd...>
+#                                 a new, minimal root of the suite with just these packages (a
+#                                 comma-separated list; a path names a local .deb), the command
+#                                 run inside as in `run`, the root removed afterwards
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_tree=$(cd "$here/../.." && pwd)
@@ -97,6 +101,17 @@ unmount_all() {
     return "$status"
 }
 
+mount_all() {
+    local root=$1
+    mount -t proc proc "$root/proc"
+    mount --bind /sys "$root/sys"
+    mount --bind /dev "$root/dev"
+    mount --bind /dev/pts "$root/dev/pts"
+    mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
+    mount -t tmpfs -o mode=755 run "$root/run"
+    mount -t tmpfs -o mode=1777 tmp "$root/tmp"
+}
+
 run_in() {
     local suite=$1
     shift
@@ -109,13 +124,7 @@ run_in() {
     end_processes "$root" || true
     unmount_all "$root" || true
     trap 'end_processes "$root"; unmount_all "$root"' EXIT
-    mount -t proc proc "$root/proc"
-    mount --bind /sys "$root/sys"
-    mount --bind /dev "$root/dev"
-    mount --bind /dev/pts "$root/dev/pts"
-    mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
-    mount -t tmpfs -o mode=755 run "$root/run"
-    mount -t tmpfs -o mode=1777 tmp "$root/tmp"
+    mount_all "$root"
     # The tree as git knows it, with what is not committed yet.
     rm -rf "$root/src"
     mkdir -p "$root/src"
@@ -127,6 +136,42 @@ run_in() {
     return "$status"
 }
 
+fresh_in() {
+    local suite=$1 packages=$2
+    shift 2
+    root=$(mktemp -d /tmp/kazelo-fresh-root.XXXXXX)
+    trap 'end_processes "$root"; unmount_all "$root"; rm -rf --one-file-system "$root"' EXIT
+    echo "root.sh: making a fresh $suite root with $packages" >&2
+    # Packages by name come with the root; local .deb files are installed in it afterwards by
+    # apt, which fetches what they depend on.
+    local names=() files=() package
+    IFS=, read -ra packages <<<"$packages"
+    for package in "${packages[@]}"; do
+        if [[ -f $package ]]; then files+=("$package"); else names+=("$package"); fi
+    done
+    mmdebstrap --variant=apt --quiet \
+        --aptopt='Acquire::Check-Valid-Until "false"' \
+        --aptopt='APT::Install-Recommends "false"' \
+        --include="$(IFS=,; echo "${names[*]}")" "$suite" "$root" "$(mirror)" >&2 ||
+        die "mmdebstrap $suite failed"
+    mount_all "$root"
+    if ((${#files[@]})); then
+        local inside=()
+        for package in "${files[@]}"; do
+            cp "$package" "$root/tmp/"
+            inside+=("/tmp/$(basename "$package")")
+        done
+        # mmdebstrap leaves no package lists behind.
+        chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+            DEBIAN_FRONTEND=noninteractive sh -c \
+            'apt-get -o Acquire::Check-Valid-Until=false update -qq && apt-get install -y -qq "$@"' \
+            apt "${inside[@]}" >&2 ||
+            die "the packages ${files[*]} do not install in a fresh $suite root"
+    fi
+    chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/root LANG=C.UTF-8 TERM=dumb "$@"
+}
+
 case ${1:-} in
     make) make_root "${2:?suite}" ;;
     run)
@@ -134,5 +179,11 @@ case ${1:-} in
         shift 2
         run_in "$suite" "$@"
         ;;
-    *) die "usage: root.sh make <suite> | run <suite> <command...>" ;;
+    fresh)
+        suite=${2:?suite}
+        packages=${3:?packages}
+        shift 3
+        fresh_in "$suite" "$packages" "$@"
+        ;;
+    *) die "usage: root.sh make <suite> | run <suite> <command...> | fresh <suite> <packages> <command...>" ;;
 esac
