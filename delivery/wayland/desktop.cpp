@@ -41,7 +41,8 @@ Desktop::~Desktop() {
 void Desktop::NoteChange() {
     ++changes_;
     const std::uint64_t one = 1;
-    if (changeFd_ >= 0) [[maybe_unused]] ssize_t n = write(changeFd_, &one, sizeof one);
+    if (changeFd_ >= 0) [[maybe_unused]]
+        ssize_t n = write(changeFd_, &one, sizeof one);
 }
 
 int Desktop::Fd() const {

@@ -6,6 +6,7 @@
 // threads reach it through this class: every request and every read of events happens with
 // `mutex` held, and event handlers only record state. Nobody blocks on the compositor: Pump
 // reads what has arrived and returns.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -58,6 +59,12 @@ class Desktop {
     // a title, came or went). Counted, and ChangeFd becomes readable, so that a thread waiting
     // for changes wakes also when another thread read the events.
     void NoteChange();
+    // A change that is a new window: its time is kept (NewWindowAt), see Source::WaitForChange.
+    void NoteNewWindow() {
+        newWindowAt_ = std::chrono::steady_clock::now();
+        NoteChange();
+    }
+    std::chrono::steady_clock::time_point NewWindowAt() const { return newWindowAt_; }
     std::uint64_t Changes() const { return changes_; }
     int ChangeFd() const { return changeFd_; }
 
@@ -76,6 +83,7 @@ class Desktop {
     std::uint64_t barrierSent_ = 0;
     std::uint64_t barrierDone_ = 0;
     std::uint64_t changes_ = 0;
+    std::chrono::steady_clock::time_point newWindowAt_;
     int changeFd_ = -1;  // an eventfd
 };
 

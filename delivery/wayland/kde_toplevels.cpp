@@ -137,6 +137,7 @@ class KdeToplevels : public Toplevels {
         }();
         windows_[proxy].id = ids_.Next();
         org_kde_plasma_window_add_listener(proxy, &listener, this);
+        desktop_.NoteNewWindow();
     }
 
     static void OnWindow(void* data, org_kde_plasma_window_management* manager,

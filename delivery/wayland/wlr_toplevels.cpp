@@ -102,7 +102,7 @@ class WlrToplevels : public Toplevels {
         WlrToplevels* self = Self(data);
         self->handles_[proxy].id = self->ids_.Next();
         zwlr_foreign_toplevel_handle_v1_add_listener(proxy, &listener, self);
-        self->desktop_.NoteChange();
+        self->desktop_.NoteNewWindow();
     }
 
     static void OnFinished(void* data, zwlr_foreign_toplevel_manager_v1* manager) {
