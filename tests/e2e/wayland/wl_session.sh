@@ -216,8 +216,6 @@ EOF
     # without an XDG applications menu (a Plasma desktop has one; a bare system has none).
     mkdir -p "$XDG_CONFIG_HOME/menus"
     cat >"$XDG_CONFIG_HOME/menus/applications.menu" <<'EOF'
-<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
- "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
 <Menu>
   <Name>Applications</Name>
   <DefaultAppDirs/>
