@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "clipboard.h"
+#include "delivery/new_window_settle.h"
 #include "delivery/poll_deadline.h"
 #include "desktop.h"
 #include "keyboard.h"
@@ -50,26 +51,9 @@ class Source : public WindowSource {
 
     bool Watching() override { return true; }
 
-    static constexpr std::chrono::milliseconds kNewWindowSettle{50};
-
-    // Waits, cut short by Wake, until the window that came last has had kNewWindowSettle.
-    void SettleNewWindow(std::chrono::steady_clock::time_point newWindowAt) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            newWindowAt + kNewWindowSettle - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || wake_ < 0) return;
-        pollfd fd = {wake_, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left.count())) > 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
-        }
-    }
-
-    // Returns once anything changed since the last read. Another thread may read the events
-    // first: the Desktop's change descriptor wakes this one then. A window that has just come
-    // often comes to the front at once, before it has its final title (an editor names its
-    // file a moment later: sway 1.12 activates FeatherPad as "FeatherPad"), and the Watcher
-    // keeps the title it first read for a target: a change is handed over only once the
-    // newest window has had kNewWindowSettle, as on X11.
+    // Returns once anything changed since the last read, the newest window given its grace
+    // (new_window_settle.h). Another thread may read the events first: the Desktop's change
+    // descriptor wakes this one then.
     void WaitForChange(const std::vector<WindowId>&, int timeoutMs) override {
         const PollDeadline deadline(timeoutMs);
         for (;;) {
@@ -83,7 +67,7 @@ class Source : public WindowSource {
             }
             // (Without the lock: the GUI thread's clipboard and keys go on meanwhile.)
             if (changed) {
-                SettleNewWindow(newWindowAt);
+                SettleNewWindow(wake_, newWindowAt);
                 return;
             }
             const std::optional<int> wait = deadline.Next();

@@ -12,6 +12,7 @@
 #include <set>
 #include <string_view>
 
+#include "delivery/new_window_settle.h"
 #include "delivery/poll_deadline.h"
 #include "x11_connection.h"
 #include "x11_event_masks.h"
@@ -29,13 +30,6 @@ constexpr std::size_t kMaxCachedTitles = 64;
 // While the focus sits where nothing this source selected would report its next move, the
 // Watcher looks again at this pace, as it did on every desktop without a manager.
 constexpr int kBlindPollMs = 150;
-
-// A window that has just been mapped often comes to the front at once (it takes the focus itself
-// without a manager, a manager activates it), before it has its final title: an editor names
-// its file a moment after it shows. The Watcher keeps the title it first read for a target, so
-// a change is handed to it only once the last window mapped has had this long; the polling
-// Watcher gave the same grace between its reads of the foreground and of its title.
-constexpr std::chrono::milliseconds kNewWindowSettle(50);
 
 constexpr std::uint32_t kTitleBits =
     XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -162,7 +156,8 @@ class X11WindowSource : public WindowSource {
             }
             if (fds[0].revents & (POLLERR | POLLHUP)) return;
         }
-        SettleNewWindow();
+        // The window mapped last gets its grace (new_window_settle.h).
+        SettleNewWindow(wake_, mappedAt_);
     }
 
     void Wake() override {
@@ -222,18 +217,6 @@ class X11WindowSource : public WindowSource {
             changed_ = true;
         }
         return focusTop_;
-    }
-
-    // Waits, cut short by Wake, until the window mapped last has had kNewWindowSettle.
-    void SettleNewWindow() {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            mappedAt_ + kNewWindowSettle - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || wake_ < 0) return;
-        pollfd fd = {wake_, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left.count())) > 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
-        }
     }
 
     // Stops listening to the windows whose titles were kept, and forgets them.
