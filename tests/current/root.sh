@@ -13,7 +13,8 @@
 #   root.sh fresh <suite> <packages> <cmd...>
 #                                 a new, minimal root of the suite with just these packages (a
 #                                 comma-separated list; a path names a local .deb), the command
-#                                 run inside as in `run`, the root removed afterwards
+#                                 run inside as in `run` (the source tree at /src), the root
+#                                 removed afterwards
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_tree=$(cd "$here/../.." && pwd)
@@ -112,6 +113,15 @@ mount_all() {
     mount -t tmpfs -o mode=1777 tmp "$root/tmp"
 }
 
+# The tree as git knows it, with what is not committed yet, at /src.
+copy_source() {
+    local root=$1
+    rm -rf "$root/src"
+    mkdir -p "$root/src"
+    (cd "$source_tree" && git ls-files -co --exclude-standard -z |
+        tar --null -T - -cf - 2>/dev/null) | tar -xf - -C "$root/src"
+}
+
 run_in() {
     local suite=$1
     shift
@@ -125,11 +135,7 @@ run_in() {
     unmount_all "$root" || true
     trap 'end_processes "$root"; unmount_all "$root"' EXIT
     mount_all "$root"
-    # The tree as git knows it, with what is not committed yet.
-    rm -rf "$root/src"
-    mkdir -p "$root/src"
-    (cd "$source_tree" && git ls-files -co --exclude-standard -z |
-        tar --null -T - -cf - 2>/dev/null) | tar -xf - -C "$root/src"
+    copy_source "$root"
     local status=0
     chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root LANG=C.UTF-8 TERM=dumb "$@" || status=$?
@@ -155,6 +161,7 @@ fresh_in() {
         --include="$(IFS=,; echo "${names[*]}")" "$suite" "$root" "$(mirror)" >&2 ||
         die "mmdebstrap $suite failed"
     mount_all "$root"
+    copy_source "$root"
     if ((${#files[@]})); then
         local inside=()
         for package in "${files[@]}"; do
