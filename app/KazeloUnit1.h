@@ -11,7 +11,6 @@
 #include "app/error_box.h"
 #include "delivery/debug_trace.h"
 #include "delivery/paste_frame.h"
-#include "delivery/paste_target.h"
 #include "delivery/platform.h"
 #include "delivery/watcher.h"
 #include "settings/kazelo_settings.h"
@@ -28,6 +27,7 @@ class QToolButton;
 
 namespace kazelo {
 
+class ModeButton;
 class PageControl;
 
 // How a palette button is set up: its object name, its place and size in its parent, its
@@ -119,8 +119,6 @@ class TForm1 : public QWidget,
     SavedSettings CurrentSettings() const;
     int OuterHeight() const;
     THdlkansiThread* Watcher() const { return watcher_.get(); }
-    // The target of the next click and the mode that picks it.
-    const PasteTarget& Target() const { return target_; }
     QString StatusText() const;
 
     // Outer size limits; the frame of the designed window is 8 x 27 (205 x 460 outer for
@@ -128,32 +126,6 @@ class TForm1 : public QWidget,
     static constexpr int kOuterWidth = 205, kClientWidth = 197;
     static constexpr int kMinOuterHeight = 360, kMaxOuterHeight = 460;
     static constexpr int kFrameHeight = 27, kDesignClientHeight = 433;
-
-    // 0 off, anything else on: the key labels of the access-key links and their buttons' look.
-    int EasyFocus = 0;
-    // The HTML colour name the new-page button looked up last (a box without a selection
-    // repeats it); empty until the first new page.
-    std::string ColorName;
-
-    // Controls the code addresses by name.
-    PageControl* PageControls[4] = {};
-    QRadioButton* RButtonMtab1a = nullptr;
-    QRadioButton* RButtonMtab1b = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QComboBox* ComboBoxes[3] = {};
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QToolButton* ApChengeBtn = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel = nullptr;
-    QToolButton* BitBtn170 = nullptr;
-    QToolButton* AccessKeyButtons[12] = {};  // keys 1-9, *, 0, #
-    QToolButton* DigitButtons[10] = {};      // BitBtn125-BitBtn134: "１" ... "９", "０"
-    // "Unicodeの絵文字で貼り付ける", checkable: the context menu of the pictogram buttons and
-    // of the radio group. Checked, pictograms go as standard emoji whatever the radios show.
-    QAction* UnicodeEmojiAction = nullptr;
-    // The form a pictogram click inserts now.
-    OutputForm PictogramForm() const;
 
   signals:
     // Destroy has run; status as ExitStatus.
@@ -195,13 +167,41 @@ class TForm1 : public QWidget,
     void KeepPlace();
     void PlaceOnceFramed();
 
+    // The form a pictogram click inserts now.
+    OutputForm PictogramForm() const;
+
+    // 0 off, anything else on: the key labels of the access-key links and their buttons' look.
+    int EasyFocus = 0;
+    // The HTML colour name the new-page button looked up last (a box without a selection
+    // repeats it); empty until the first new page.
+    std::string ColorName;
+
+    // Controls the code addresses by name (tests find them by their object names).
+    PageControl* PageControls[4] = {};
+    QRadioButton* RButtonMtab1a = nullptr;
+    QRadioButton* RButtonMtab1b = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QComboBox* ComboBoxes[3] = {};
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    ModeButton* ApChengeBtn = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel = nullptr;
+    QToolButton* BitBtn170 = nullptr;
+    QToolButton* AccessKeyButtons[12] = {};  // keys 1-9, *, 0, #
+    QToolButton* DigitButtons[10] = {};      // BitBtn125-BitBtn134: "１" ... "９", "０"
+    // "Unicodeの絵文字で貼り付ける", checkable: the context menu of the pictogram buttons and
+    // of the radio group. Checked, pictograms go as standard emoji whatever the radios show.
+    QAction* UnicodeEmojiAction = nullptr;
+
     DeliveryBackend& backend_;
     std::string settingsPath_;
     PasteRules pasteRules_;  // set before the Watcher starts, only read afterwards
-    PasteTarget target_;     // shared with the Watcher and the paste frame, which go first
     std::unique_ptr<THdlkansiThread> watcher_;
     std::unique_ptr<PasteFrame> frame_;          // after watcher_: it holds pauses of the Watcher
     DebugTrace trace_ = TraceFromEnvironment();  // KAZELO_DEBUG=1: where presses land
+    // Kazelo's own window id, the one copy: kept here on the GUI thread as the native window
+    // changes, read by the Watcher (OwnWindow) and the paste frame.
     std::atomic<WindowId> ownWindow_{0};
     std::atomic<bool> destroying_{false};
     bool destroyed_ = false;

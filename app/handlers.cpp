@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "app/KazeloUnit1.h"
-#include "app/controls.h"
+#include "app/colours.h"
 #include "app/error_box.h"
+#include "app/mode_button.h"
+#include "app/tag_and_glyph.h"
 #include "app/tag_help.h"
 #include "delivery/paste_frame.h"
 #include "texts/colors.h"
@@ -110,8 +112,7 @@ void TForm1::ColourPreviews() {
 }
 
 void TForm1::ApChengeBtnClick(QObject*) {
-    SwitchMode(target_,
-               [this](const char* caption) { ApChengeBtn->setText(QString::fromUtf8(caption)); });
+    ApChengeBtn->Switch();
 }
 
 void TForm1::OnClickTagHelp(QObject*) {

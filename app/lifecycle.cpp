@@ -18,8 +18,9 @@
 #include <cstdio>
 
 #include "app/KazeloUnit1.h"
-#include "app/controls.h"
 #include "app/error_box.h"
+#include "app/mode_button.h"
+#include "app/page_control.h"
 #include "texts/cp932.h"
 #include "texts/tag_texts.h"
 
@@ -60,12 +61,13 @@ void TForm1::LoadPasteRules() {
 }
 
 void TForm1::FormCreat() {
-    target_.TargetWindow.store(static_cast<WindowId>(winId()));  // creates the native window
-    RememberOwnWindow();
+    // Creates the native window: its id is Kazelo's own, the Watcher's first target (none).
+    ownWindow_.store(static_cast<WindowId>(winId()));
     LoadPasteRules();
-    watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this, target_);
+    watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
+    ApChengeBtn->Follow(watcher_.get());
     frame_ = std::make_unique<PasteFrame>(
-        *watcher_, target_, backend_, [this] { return OwnWindow(); }, *this);
+        *watcher_, backend_, [this] { return OwnWindow(); }, *this);
     // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
     QCoreApplication::instance()->installEventFilter(this);
     TagTexts();  // built here, at start-up, not at the first tag click
@@ -108,6 +110,7 @@ void TForm1::FormDestroy() {
         // Terminate wakes the thread wherever it waits, so the join is prompt.
         watcher_->Terminate();
         WaitServing(*watcher_);
+        ApChengeBtn->Follow(nullptr);
         watcher_.reset();
     }
     WriteSettings(settingsPath_, CurrentSettings());
@@ -179,9 +182,7 @@ void TForm1::PostFallBackToAuto() {
         this,
         [this] {
             if (destroying_.load()) return;
-            FallBackToAuto(target_, [this](const char* caption) {
-                ApChengeBtn->setText(QString::fromUtf8(caption));
-            });
+            ApChengeBtn->FallBackToAuto();
         },
         Qt::QueuedConnection);
 }

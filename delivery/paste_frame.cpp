@@ -47,11 +47,9 @@ struct PasteFrame::Run {
     std::string note;                             // for the status line once it is delivered
 };
 
-PasteFrame::PasteFrame(THdlkansiThread& watcher, const PasteTarget& target,
-                       DeliveryBackend& backend, std::function<WindowId()> ownWindow,
-                       PasteReport& report, PasteTiming timing)
+PasteFrame::PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
+                       std::function<WindowId()> ownWindow, PasteReport& report, PasteTiming timing)
     : watcher_(watcher),
-      target_(target),
       clipboard_(backend.Clipboard()),
       input_(backend.Input()),
       timers_(backend.Timers()),
@@ -147,13 +145,23 @@ void PasteFrame::Enter(PastePhase next, const char* why) {
     phase_ = next;
 }
 
+std::unique_ptr<PasteFrame::Run> PasteFrame::TakeQueued() {
+    auto run = std::make_unique<Run>();
+    run->text = std::move(queue_.front().bytes);
+    run->encoding = queue_.front().encoding;
+    run->note = std::move(queue_.front().note);
+    queue_.pop_front();
+    // One read: the Watcher is paused, so this is the target for the whole delivery.
+    const PasteTarget target = watcher_.Target();
+    run->target = target.window;
+    run->chord = target.chord;
+    run->own = ownWindow_();
+    return run;
+}
+
 PasteFrame::Next PasteFrame::Start() {
     if (queue_.empty()) return {Next::Stop};
-    run_ = std::make_unique<Run>();
-    run_->text = std::move(queue_.front().bytes);
-    run_->encoding = queue_.front().encoding;
-    run_->note = std::move(queue_.front().note);
-    queue_.pop_front();
+    run_ = TakeQueued();
     try {
         if (run_->encoding == TextEncoding::Utf8) {
             clipboard_.SetUtf8Text(run_->text);
@@ -164,8 +172,8 @@ PasteFrame::Next PasteFrame::Start() {
         return Finish(error.what(), {});
     }
     // Keys that the window system would drop are not sent; the text stays for the user's paste.
-    const WindowId target = target_.TargetWindow.load();
-    if (target != ownWindow_() && !input_.KeysReach(target)) return Finish({}, kElevatedTargetNote);
+    if (run_->target != run_->own && !input_.KeysReach(run_->target))
+        return Finish({}, kElevatedTargetNote);
     Activate();
     Enter(PastePhase::WaitingForFocus, "text on the clipboard, target asked to the front");
     return {Next::Now};
@@ -173,10 +181,6 @@ PasteFrame::Next PasteFrame::Start() {
 
 void PasteFrame::Activate() {
     if (!run_->activated) {
-        // One read: the Watcher is paused, so this is the target for the whole delivery.
-        run_->target = target_.TargetWindow.load();
-        run_->chord = watcher_.TargetChord();
-        run_->own = ownWindow_();
         // Offered now, while the target comes to the front, not just before the keys: under
         // XWayland the X server learns of the new selection from the compositor over another
         // connection than the keys take, and a target asking at once may find no owner yet.

@@ -39,16 +39,15 @@ class PasteFrameTest : public ::testing::Test {
         own_ = desktop_.AddWindow("Kazelo - Ver 0.31");
         editor_ = desktop_.AddWindow("editor");
         other_ = desktop_.AddWindow("other");
-        target_.TargetWindow.store(own_);
         view_ = std::make_unique<RecordingView>(own_);
-        watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_,
-                                                     pacer_.Sleeper());
+        watcher_ =
+            std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, pacer_.Sleeper());
         desktop_.SetForeground(editor_);
         pacer_.RunCycle();
-        ASSERT_EQ(target_.TargetWindow.load(), editor_);
+        ASSERT_EQ(watcher_->Target().window, editor_);
         desktop_.SetForeground(own_);  // the click brought Kazelo to the front
         frame_ = std::make_unique<PasteFrame>(
-            *watcher_, target_, desktop_, [this] { return own_; }, report_);
+            *watcher_, desktop_, [this] { return own_; }, report_);
         desktop_.ClearLog();
     }
     void TearDown() override {
@@ -61,7 +60,7 @@ class PasteFrameTest : public ::testing::Test {
     void Restart(PasteTiming timing) {
         frame_.reset();
         frame_ = std::make_unique<PasteFrame>(
-            *watcher_, target_, desktop_, [this] { return own_; }, report_, timing);
+            *watcher_, desktop_, [this] { return own_; }, report_, timing);
     }
 
     // How often the log holds `what`.
@@ -84,7 +83,6 @@ class PasteFrameTest : public ::testing::Test {
     WindowId own_ = 0, editor_ = 0, other_ = 0;
     std::unique_ptr<RecordingView> view_;
     Pacer pacer_;
-    PasteTarget target_;
     std::unique_ptr<THdlkansiThread> watcher_;
     RecordingReport report_;
     std::unique_ptr<PasteFrame> frame_;
@@ -251,7 +249,7 @@ TEST_F(PasteFrameTest, StolenClipboardIsAnError) {
 TEST_F(PasteFrameTest, AClickWithoutATargetSaysSo) {
     desktop_.CloseWindow(editor_);
     pacer_.RunCycle();
-    ASSERT_EQ(target_.TargetWindow.load(), own_);
+    ASSERT_EQ(watcher_->Target().window, own_);
     Click("x");
     desktop_.RunTimers(3000);
     EXPECT_EQ(desktop_.Pasted(own_), std::vector<std::string>{"x"});
@@ -269,7 +267,7 @@ TEST_F(PasteFrameTest, WatcherStandsStillDuringTheDelivery) {
     pacer_.Grant();
     EXPECT_TRUE(pacer_.StaysAt(pacer_.SleepsAsked(), 100ms));
     desktop_.RunTimers(3000);
-    EXPECT_EQ(target_.TargetWindow.load(), editor_);
+    EXPECT_EQ(watcher_->Target().window, editor_);
     EXPECT_EQ(Calls()[1], "activate " + std::to_string(editor_) + " " + std::to_string(own_));
 }
 
@@ -302,7 +300,7 @@ TEST_F(PasteFrameTest, FailuresResumeTheWatcher) {
     desktop_.SetForeground(other_);
     pacer_.RunCycle();
     pacer_.RunCycle();
-    EXPECT_EQ(target_.TargetWindow.load(), other_);
+    EXPECT_EQ(watcher_->Target().window, other_);
 }
 
 // The frame names the phase it stands in between steps, and its trace has a line for the click
@@ -524,7 +522,7 @@ TEST_F(PasteFrameTest, EachProgramGetsItsChord) {
         view_->Clear();
         desktop_.SetForeground(window);
         pacer_.RunCycle();
-        ASSERT_EQ(target_.TargetWindow.load(), window);
+        ASSERT_EQ(watcher_->Target().window, window);
         const std::string status = c.pastesWith == PasteChord::CtrlV
                                        ? "term"
                                        : "term (" + std::string(ChordName(c.pastesWith)) + ")";
