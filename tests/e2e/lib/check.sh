@@ -61,9 +61,9 @@ check() {  # <what> <command...>
 
 check_eq() {  # <what> <expected> <actual>
     if [[ $2 == "$3" ]]; then
-        ok "$1: $3"
+        ok "$1: ${3:-(nothing)}"
     else
-        fail "$1: expected $2, got $3"
+        fail "$1: expected ${2:-(nothing)}, got ${3:-(nothing)}"
     fi
 }
 
