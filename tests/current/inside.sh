@@ -26,7 +26,7 @@ case ${1:-} in
         echo "inside.sh: $(. /etc/os-release && echo "$PRETTY_NAME"), $compositor," \
             "editor ${EDITOR_KIND:-featherpad}"
         exec /src/tests/e2e/wayland/native_e2e.sh "$build/app/kazelo" \
-            "$build/tests/app/wayland/kazelo_wl_pointer" "$compositor"
+            "$build/tests/e2e/wayland/kazelo_wl_pointer" "$compositor"
         ;;
     package)
         rm -rf "$build/deb"

@@ -12,19 +12,13 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 exe=$(realpath "${1:-$root/build/app/kazelo}")
-source "$root/scripts/e2e/desktop.sh"
+source "$here/lib/x11.sh"
 
 user=65534
-failures=0
-ok() { echo "ok   $1"; }
-fail() {
-    echo "FAIL $1"
-    failures=$((failures + 1))
-}
 
-desktop_start || exit 1
-chmod 755 "$DESKTOP_DIR"
-work="$DESKTOP_DIR/exit"
+x11_start || e2e_abort "the desktop did not start"
+chmod 755 "$X11_DIR"
+work="$X11_DIR/exit"
 mkdir -p "$work"
 chmod 755 "$work"
 
@@ -44,11 +38,12 @@ start() {
     (cd "$dir" && exec "${run[@]}" bash -c "$prefix exec ./kazelo" >"$dir/log" 2>&1) &
     PID=$!
     WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --pid "$PID" --name '^Kazelo - ' | head -n1)
-    [[ -n $WINDOW ]] || { echo "no window: $(cat "$dir/log")" >&2; return 1; }
+    [[ -n $WINDOW ]] || { echo "  no window: $(cat "$dir/log")"; return 1; }
     # Framed by the window manager: from then on its close requests reach Kazelo.
-    _desktop_wait 100 bash -c "xprop -id $WINDOW _NET_FRAME_EXTENTS | grep -q =" ||
-        { echo "openbox did not frame Kazelo's window within 10 s" >&2; return 1; }
+    try_for 10 framed || { echo "  openbox did not frame Kazelo's window within 10 s"; return 1; }
 }
+
+framed() { xprop -id "$WINDOW" _NET_FRAME_EXTENTS | grep -q =; }
 
 STATUS=""
 # Waits for Kazelo's end after <what>; STATUS is its exit status, or "running" after 20 s.
@@ -58,17 +53,16 @@ ended() {  # <what>
     [[ $STATUS != 124 ]] || STATUS=running
 }
 
-# Sets box to the error box's window once it shows, within 6 s. xdotool's search may fail
-# when a window goes while it looks (BadWindow); it is asked again.
+# Sets box to the error box's window once it shows, within 6 s, or Kazelo ends. xdotool's search
+# may fail when a window goes while it looks (BadWindow); it is asked again. What shows is the
+# caller's to judge.
+_box_or_end() {
+    box=$(xdotool search --onlyvisible --pid "$PID" --name '^Kazelo$' 2>/dev/null | head -n1)
+    [[ -n $box ]] || ! kill -0 "$PID" 2>/dev/null
+}
 find_box() {
-    local i
     box=""
-    for ((i = 0; i < 30; i++)); do
-        box=$(xdotool search --onlyvisible --pid "$PID" --name '^Kazelo$' 2>/dev/null | head -n1)
-        [[ -z $box ]] || return 0
-        kill -0 "$PID" 2>/dev/null || return 0
-        sleep 0.2
-    done
+    try_for 6 _box_or_end || true
 }
 
 RESULT=""
@@ -85,7 +79,7 @@ close_and_answer() {
     if [[ -n $box ]]; then
         shown=box
         # Keys reach the box once it has taken in its own showing.
-        window_sync "$box" 10 >&2
+        x11_window_sync "$box" 10 >&2
         timeout 10 xdotool windowactivate --sync "$box" key Return
     fi
     ended "$([[ $shown == box ]] && echo "Return in the error box" || echo Alt+F4)"
@@ -154,7 +148,7 @@ for run in 1 2 3 4; do
     wmctrl -i -c "$WINDOW"
     find_box
     if [[ -n $box ]]; then
-        window_sync "$box" 10 >&2
+        x11_window_sync "$box" 10 >&2
         timeout 10 xdotool windowactivate --sync "$box" key Return
         ended "Return in the error box (run $run)"
         shown+=" box-$STATUS"
@@ -192,7 +186,7 @@ for how in TERM INT HUP windowclose; do
     start "$dir" || { fail "$how: start"; continue; }
     timeout 10 xdotool windowmove --sync "$WINDOW" 211 123
     # Kazelo has seen the move once it answers a ping sent after it.
-    window_sync "$WINDOW" 10 || fail "$how: Kazelo did not answer within 10 s of the move"
+    x11_window_sync "$WINDOW" 10 || fail "$how: Kazelo did not answer within 10 s of the move"
     read -r x y <<<"$(xdotool getwindowgeometry "$WINDOW" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')"
     if [[ $how == windowclose ]]; then xdotool windowclose "$WINDOW"; else kill -"$how" "$PID"; fi
     ended "$how"
@@ -250,5 +244,4 @@ else
     printf '  %s\n' "${cut[@]}"
 fi
 
-echo "$failures failure(s)"
-[[ $failures -eq 0 ]]
+e2e_finish

@@ -1,46 +1,46 @@
-# A private, headless Wayland session for end-to-end tests. Source it from bash.
+# A private, headless Wayland session for the end-to-end tests and the benches.
 #
-#   wl_drop_root <script> <args>   when run as root: copies the script's folder, the scripts it
-#                                  may source and the executables among <args> to a scratch folder,
-#                                  runs the copy as user 65534 and exits with its status (the
-#                                  compositors refuse to run as root). Otherwise returns.
+#   wl_drop_root <script> <args>   when run as root: copies the script's folder, tests/e2e (this
+#                                  library, the helpers it starts), data/gnome-shell and the
+#                                  executables among <args> to a scratch folder, runs the copy as
+#                                  user 65534 and exits with its status (the compositors refuse
+#                                  to run as root). Otherwise returns.
 #   wl_start sway|sway-xwayland|kwin|kwin-xwayland|weston|gnome|gnome-xwayland
 #                                  the compositor on a 1024x768 output, with XWayland for
 #                                  weston and the -xwayland ones; exports WAYLAND_DISPLAY (and
-#                                  DISPLAY with XWayland), sets WL_DIR; installs wl_stop as the
-#                                  EXIT trap. gnome: GNOME Shell on its own system and session
-#                                  buses with Kazelo's shell extension enabled; gnome-xwayland:
-#                                  with XWayland and without the extension (WL_GNOME_BRIDGE=on
-#                                  keeps it, =outdated keeps it out of date). KWin keeps its
-#                                  permission checks: its privileged protocols go to the program
-#                                  WL_TRUSTED_EXE names (the test pointer) and, without
-#                                  XWayland, to Kazelo, through desktop entries.
+#                                  DISPLAY with XWayland), sets WL_DIR and WL_COMPOSITOR; wl_stop
+#                                  runs when the script ends. A session that does not start is a
+#                                  failure (check.sh). gnome: GNOME Shell on its own system and
+#                                  session buses with Kazelo's shell extension enabled;
+#                                  gnome-xwayland: with XWayland and without the extension
+#                                  (WL_GNOME_BRIDGE=on keeps it, =outdated keeps it out of date).
+#                                  KWin keeps its permission checks: its privileged protocols go
+#                                  to the program WL_TRUSTED_EXE names (the test pointer) and,
+#                                  without XWayland, to Kazelo, through desktop entries.
 #   wl_pointer_start <exe>         the test pointer (kazelo_wl_pointer; on GNOME the
-#                                  gnome_pointer.py beside this file) as a coprocess
+#                                  gnome_pointer.py of tests/e2e/wayland) as a coprocess
 #   wl_move <x> <y>                the pointer to a point of the layout
 #   wl_click <x> <y>               a real left click at a point of the layout
 #   wl_pointer_ask <command>       another command of the test pointer; WL_ANSWER := its lines
+#   wl_own <pid>...                processes of the session, ended by wl_stop
 #   wl_stop                        ends everything started here (by process id)
+# The pointer's calls say on stderr what went wrong and return 1; the caller judges.
 #
 # HOME and the XDG folders point into WL_DIR; nothing of the user's is read or left behind.
+
+[[ -z ${_E2E_WAYLAND_LOADED:-} ]] || return 0
+_E2E_WAYLAND_LOADED=1
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/editor.sh"
+# The helpers of the sessions: the stand-in logind, GNOME's test pointer and extension.
+_WL_HELPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../wayland" && pwd)
 
 WL_DIR=""
 WL_COMPOSITOR=""
 _WL_PIDS=()
 
 _wl_fail() {
-    echo "wl_session.sh: $*" >&2
-    return 1
-}
-
-# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
-wl_wait() {
-    local tenths=$1 i
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
+    echo "wayland.sh: $*" >&2
     return 1
 }
 
@@ -56,15 +56,10 @@ wl_drop_root() {
     root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
     rel=${here#"$root"/}
     scratch=$(mktemp -d /tmp/kazelo-wl-root.XXXXXX)
-    mkdir -p "$scratch/tests/e2e/wayland" "$scratch/scripts/e2e" "$scratch/bin" "$scratch/$rel"
-    cp "$root/tests/e2e/wayland"/*.sh "$root/tests/e2e/wayland"/*.py "$scratch/tests/e2e/wayland/"
-    mkdir -p "$scratch/data"
+    mkdir -p "$scratch/tests" "$scratch/data" "$scratch/bin" "$scratch/$rel"
+    cp -r "$root/tests/e2e" "$scratch/tests/"
     cp -r "$root/data/gnome-shell" "$scratch/data/"
-    cp -r "$root/tests/e2e/wayland/gnome-test" "$scratch/tests/e2e/wayland/"
     cp "$here"/*.sh "$scratch/$rel/"
-    cp "$root/scripts/e2e/desktop.sh" "$scratch/scripts/e2e/"
-    cp "$root/tests/e2e/app_lib.sh" "$root/tests/e2e/clicks.sh" "$root/tests/e2e/clicks.table" \
-        "$root/tests/e2e/widget_map.sh" "$scratch/tests/e2e/"
     for arg in "$@"; do
         if [[ -f $arg && -x $arg ]]; then
             cp "$arg" "$scratch/bin/"
@@ -79,7 +74,7 @@ wl_drop_root() {
     (cd "$scratch" && setpriv --reuid=65534 --regid=65534 --clear-groups \
         bash "$scratch/$rel/$(basename "$script")" "${args[@]}") || status=$?
     rm -rf "$scratch"
-    exit "$status"
+    e2e_hand_over "$status"
 }
 
 _wl_env() {
@@ -117,17 +112,17 @@ EOF
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         sway -c "$WL_DIR/sway.conf" >"$WL_DIR/compositor.log" 2>&1 &
     _WL_PIDS+=($!)
-    wl_wait 100 _wl_socket || _wl_fail "sway did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
+    try_for 10 _wl_socket || _wl_fail "sway did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
         return 1
     local ipc
-    wl_wait 50 bash -c "ls '$XDG_RUNTIME_DIR'/sway-ipc.*.sock" || return 1
+    try_for 5 bash -c "ls '$XDG_RUNTIME_DIR'/sway-ipc.*.sock" || return 1
     ipc=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n1)
     export SWAYSOCK=$ipc
-    wl_wait 100 swaymsg -t get_outputs || _wl_fail "sway does not answer" || return 1
+    try_for 10 swaymsg -t get_outputs || _wl_fail "sway does not answer" || return 1
     if [[ ${1:-} == xwayland ]]; then
-        wl_wait 100 test -s "$WL_DIR/x-display" || _wl_fail "sway has no XWayland" || return 1
+        try_for 10 test -s "$WL_DIR/x-display" || _wl_fail "sway has no XWayland" || return 1
         export DISPLAY=$(cat "$WL_DIR/x-display")
-        wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
+        try_for 20 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
             return 1
     fi
 }
@@ -139,7 +134,7 @@ _wl_start_weston() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WL_DIR/xvfb-display" \
         >"$WL_DIR/xvfb.log" 2>&1 &
     _WL_PIDS+=($!)
-    wl_wait 100 test -s "$WL_DIR/xvfb-display" || _wl_fail "Xvfb did not start" || return 1
+    try_for 10 test -s "$WL_DIR/xvfb-display" || _wl_fail "Xvfb did not start" || return 1
     export WL_HOST_DISPLAY=":$(head -n1 "$WL_DIR/xvfb-display")"
     cat >"$WL_DIR/weston.ini" <<'EOF'
 [core]
@@ -152,23 +147,23 @@ EOF
         --socket=wayland-kz --config="$WL_DIR/weston.ini" --xwayland \
         >"$WL_DIR/compositor.log" 2>&1 &
     _WL_PIDS+=($!)
-    wl_wait 100 _wl_socket || _wl_fail "weston did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
+    try_for 10 _wl_socket || _wl_fail "weston did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
         return 1
     # Weston names the X display it listens on; XWayland itself starts on the first client.
     local display
-    wl_wait 100 grep -q 'xserver listening on display' "$WL_DIR/compositor.log" ||
+    try_for 10 grep -q 'xserver listening on display' "$WL_DIR/compositor.log" ||
         _wl_fail "weston has no XWayland: $(tail -5 "$WL_DIR/compositor.log")" || return 1
     display=$(grep -o 'xserver listening on display :[0-9]*' "$WL_DIR/compositor.log" |
         head -n1 | grep -o ':[0-9]*$')
     export DISPLAY=$display
-    wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" || return 1
+    try_for 20 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" || return 1
 }
 
 # KWin's binary carries a file capability, which a container may refuse to execute: a copy
 # without it runs the same. Without a session bus KWin still runs. KWin grants its privileged
 # protocols (fake input, plasma window management) to a program whose desktop entry names them
 # and whose Exec= is that program's full path, as the package's entry does for Kazelo: entries
-# are written here for Kazelo's copy (where kazelo_open puts it) and for the test pointer
+# are written here for Kazelo's copy (where wl_kazelo_start puts it) and for the test pointer
 # (WL_TRUSTED_EXE). With XWayland (a desktop like GNOME's, whose compositor gives Kazelo none of
 # them) only the test pointer has one.
 _wl_kwin_entry() {  # <file name> <program> <name>
@@ -237,13 +232,13 @@ EOF
         --width 1024 --height 768 --socket wayland-kz "${xwayland[@]}" \
         >"$WL_DIR/compositor.log" 2>&1 &
     _WL_PIDS+=($!)
-    wl_wait 200 _wl_socket || _wl_fail "kwin did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
+    try_for 20 _wl_socket || _wl_fail "kwin did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
         return 1
     if [[ ${1:-} == xwayland ]]; then
-        wl_wait 200 test -s "$WL_DIR/x-display" || _wl_fail "kwin has no XWayland" || return 1
+        try_for 20 test -s "$WL_DIR/x-display" || _wl_fail "kwin has no XWayland" || return 1
         _WL_PIDS+=("$(cat "$WL_DIR/x-keeper")")
         export DISPLAY=$(cat "$WL_DIR/x-display")
-        wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
+        try_for 20 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
             return 1
     fi
 }
@@ -252,14 +247,13 @@ EOF
 # login1_standin.py. Its session bus is private too. Installed for the user: Kazelo's two
 # extensions (one per format; this GNOME loads the one that names its version) and the
 # test-only one (gnome-test/, in this GNOME's format) that the test pointer uses, enabled through
-# the settings (a key file). Kazelo's bridge serves the copy of Kazelo that kazelo_open runs
+# the settings (a key file). Kazelo's bridge serves the copy of Kazelo that wl_kazelo_start runs
 # ($WL_DIR/kazelo/kazelo, listed in bridge-clients). With $1 = xwayland, WL_GNOME_BRIDGE says
 # what becomes of Kazelo's extensions: off (the default) not enabled, on enabled, outdated
 # enabled with a "shell-version" that names no GNOME of today.
 _wl_start_gnome() {
-    local here data extensions format enabled x11=(--no-x11) bridge=on
-    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-    data=$here/../../../data/gnome-shell
+    local data extensions format enabled x11=(--no-x11) bridge=on
+    data=$(cd "$_WL_HELPERS/../../../data/gnome-shell" && pwd)
     cat >"$WL_DIR/system-bus.conf" <<EOF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -274,16 +268,16 @@ _wl_start_gnome() {
 EOF
     dbus-daemon --config-file="$WL_DIR/system-bus.conf" --nofork >"$WL_DIR/system-bus.log" 2>&1 &
     _WL_PIDS+=($!)
-    wl_wait 50 test -S "$WL_DIR/system-bus" || _wl_fail "no system bus" || return 1
+    try_for 5 test -S "$WL_DIR/system-bus" || _wl_fail "no system bus" || return 1
     export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WL_DIR/system-bus
-    "$here/login1_standin.py" >"$WL_DIR/login1.log" 2>&1 &
+    "$_WL_HELPERS/login1_standin.py" >"$WL_DIR/login1.log" 2>&1 &
     _WL_PIDS+=($!)
-    wl_wait 200 grep -qx ready "$WL_DIR/login1.log" ||
+    try_for 20 grep -qx ready "$WL_DIR/login1.log" ||
         _wl_fail "no stand-in login1: $(cat "$WL_DIR/login1.log")" || return 1
     dbus-daemon --session --nofork --address="unix:path=$WL_DIR/session-bus" \
         >"$WL_DIR/session-bus.log" 2>&1 &
     _WL_PIDS+=($!)
-    wl_wait 50 test -S "$WL_DIR/session-bus" || _wl_fail "no session bus" || return 1
+    try_for 5 test -S "$WL_DIR/session-bus" || _wl_fail "no session bus" || return 1
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$WL_DIR/session-bus
     [[ ${1:-} != xwayland ]] || { x11=(); bridge=${WL_GNOME_BRIDGE:-off}; }
     format=script
@@ -291,7 +285,7 @@ EOF
     extensions=$XDG_DATA_HOME/gnome-shell/extensions
     mkdir -p "$extensions" "$XDG_CONFIG_HOME/glib-2.0/settings" "$XDG_CONFIG_HOME/kazelo"
     cp -r "$data"/kazelo-bridge@kazelo "$data"/kazelo-bridge-legacy@kazelo "$extensions/"
-    cp -r "$here/gnome-test/$format" "$extensions/kazelo-test@kazelo"
+    cp -r "$_WL_HELPERS/gnome-test/$format" "$extensions/kazelo-test@kazelo"
     [[ $bridge != outdated ]] ||
         sed -i 's/"shell-version": *\[[^]]*\]/"shell-version": ["40"]/' \
             "$extensions"/kazelo-bridge*@kazelo/metadata.json
@@ -306,18 +300,18 @@ EOF
     gnome-shell --headless --wayland "${x11[@]}" --virtual-monitor 1024x768 \
         >"$WL_DIR/compositor.log" 2>&1 &
     _WL_PIDS+=($!)
-    wl_wait 300 _wl_socket ||
+    try_for 30 _wl_socket ||
         _wl_fail "gnome-shell did not start: $(tail -5 "$WL_DIR/compositor.log")" || return 1
-    wl_wait 300 grep -q 'GNOME Shell started' "$WL_DIR/compositor.log" ||
+    try_for 30 grep -q 'GNOME Shell started' "$WL_DIR/compositor.log" ||
         _wl_fail "gnome-shell did not start: $(tail -5 "$WL_DIR/compositor.log")" || return 1
     # The shell loads every extension at its start; the test hooks answer once it has.
-    wl_wait 100 gdbus call --session -d org.kazelo.Test -o /org/kazelo/Test \
+    try_for 10 gdbus call --session -d org.kazelo.Test -o /org/kazelo/Test \
         -m org.kazelo.Test1.Pointer ||
         _wl_fail "the test extension does not answer: $(grep -i kazelo "$WL_DIR/compositor.log")" ||
         return 1
     # Kazelo's bridge owns its name (it answers only Kazelo).
     if [[ $bridge == on ]]; then
-        wl_wait 100 eval '[[ $(gdbus call --session -d org.freedesktop.DBus \
+        try_for 10 eval '[[ $(gdbus call --session -d org.freedesktop.DBus \
             -o /org/freedesktop/DBus -m org.freedesktop.DBus.NameHasOwner \
             org.kazelo.Bridge) == "(true,)" ]]' ||
             _wl_fail "Kazelo's shell extension does not run:" \
@@ -325,7 +319,7 @@ EOF
     fi
     if [[ ${1:-} == xwayland ]]; then
         # Mutter names the X display it serves in its log.
-        wl_wait 200 grep -q 'Using public X11 display' "$WL_DIR/compositor.log" ||
+        try_for 20 grep -q 'Using public X11 display' "$WL_DIR/compositor.log" ||
             _wl_fail "gnome-shell has no XWayland" || return 1
         export DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$WL_DIR/compositor.log" |
             head -n1 | grep -o ':[0-9]*$')
@@ -333,7 +327,7 @@ EOF
         local auth
         auth=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
         [[ -z $auth ]] || export XAUTHORITY=$auth
-        wl_wait 200 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
+        try_for 20 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
             return 1
     fi
 }
@@ -341,7 +335,7 @@ EOF
 wl_start() {
     WL_COMPOSITOR=$1
     _wl_env || return 1
-    trap wl_stop EXIT
+    e2e_on_exit wl_stop
     case $WL_COMPOSITOR in
         sway) _wl_start_sway ;;
         sway-xwayland) _wl_start_sway xwayland ;;
@@ -351,13 +345,12 @@ wl_start() {
         gnome) _wl_start_gnome ;;
         gnome-xwayland) _wl_start_gnome xwayland ;;
         *) _wl_fail "unknown compositor $WL_COMPOSITOR" ;;
-    esac
+    esac || { fail "the $WL_COMPOSITOR session did not start (the reason above)"; return 1; }
 }
 
 wl_pointer_start() {
     local pointer=$1
-    [[ $WL_COMPOSITOR != gnome* ]] ||
-        pointer=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/gnome_pointer.py
+    [[ $WL_COMPOSITOR != gnome* ]] || pointer=$_WL_HELPERS/gnome_pointer.py
     coproc WL_POINTER { "$pointer" 1024 768 2>"$WL_DIR/pointer.log"; }
     _WL_PIDS+=("$WL_POINTER_PID")
     local line
@@ -401,9 +394,10 @@ wl_own() {
 _wl_kill() {
     local pid=$1
     kill "$pid" 2>/dev/null || return 0
-    wl_wait 30 bash -c "! kill -0 $pid" || kill -9 "$pid" 2>/dev/null || true
+    try_for 3 _wl_gone "$pid" || kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 }
+_wl_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 wl_stop() {
     local i

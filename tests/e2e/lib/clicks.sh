@@ -1,5 +1,5 @@
-# Plays the click scenario of clicks.table (beside this file) for one test. Source it, define
-# the steps, then call `clicks_play <x11|wayland|windows>`:
+# Plays the click scenario of tests/e2e/clicks.table for one test. Source it, define the steps,
+# then call `clicks_play <x11|wayland|windows>`:
 #   clicks_paste <button> <bytes>        the target in front, a click on <button>; <bytes> (a
 #                                        printf format) is what the click must insert
 #   clicks_click <control>               a click that changes a control's state
@@ -8,10 +8,15 @@
 #   clicks_clipboard <bytes> <text>      (only if the test's rows have it) the clipboard after the
 #                                        last paste: its text format holds <bytes>, its Unicode
 #                                        format <text> (printf formats)
-# A step's failures are the step's to count; the play goes on.
+# A step's failures are the step's to record (check.sh); the play goes on. A table that cannot
+# be read is a failure.
 # CLICKS_TABLE may name another table (to try a change of the scenario).
 
-CLICKS_TABLE=${CLICKS_TABLE:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/clicks.table}
+[[ -z ${_E2E_CLICKS_LOADED:-} ]] || return 0
+_E2E_CLICKS_LOADED=1
+source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
+
+CLICKS_TABLE=${CLICKS_TABLE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/clicks.table}
 
 # Reads the rows for <run> into CLICKS_STEPS, CLICKS_ARGS, CLICKS_TEXTS (one entry a step).
 clicks_read() {  # <run>
@@ -30,30 +35,30 @@ clicks_read() {  # <run>
                 rest=${rest#"$arg"}
                 rest=${rest#"${rest%%[![:space:]]*}"}
                 [[ -n $arg && ($step == paste && -n $rest || $step != paste && -z $rest) ]] ||
-                    { echo "clicks.table:$n: '$step' with wrong arguments: $line" >&2; return 1; }
+                    { fail "clicks.table:$n: '$step' with wrong arguments: $line"; return 1; }
                 ;;
             page)
                 [[ $rest =~ ^[0-9]+\ +[0-9]+$ ]] ||
-                    { echo "clicks.table:$n: 'page' needs <main> <sub>: $line" >&2; return 1; }
+                    { fail "clicks.table:$n: 'page' needs <main> <sub>: $line"; return 1; }
                 arg=$rest
                 rest=""
                 ;;
             + | clipboard)
                 [[ ${#CLICKS_STEPS[@]} -gt 0 && ${CLICKS_STEPS[-1]} == paste && -n $rest ]] ||
-                    { echo "clicks.table:$n: '$step' without a paste before it: $line" >&2; return 1; }
+                    { fail "clicks.table:$n: '$step' without a paste before it: $line"; return 1; }
                 if [[ $step == + ]]; then
                     CLICKS_TEXTS[-1]+=$rest
                     continue
                 fi
                 arg=""
                 ;;
-            *) echo "clicks.table:$n: unknown step '$step'" >&2; return 1 ;;
+            *) fail "clicks.table:$n: unknown step '$step'"; return 1 ;;
         esac
         CLICKS_STEPS+=("$step")
         CLICKS_ARGS+=("$arg")
         CLICKS_TEXTS+=("$rest")
     done <"$CLICKS_TABLE"
-    [[ ${#CLICKS_STEPS[@]} -gt 0 ]] || { echo "clicks.table: no row for $run" >&2; return 1; }
+    [[ ${#CLICKS_STEPS[@]} -gt 0 ]] || { fail "clicks.table: no row for $run"; return 1; }
 }
 
 clicks_play() {  # <run>
