@@ -20,10 +20,10 @@ bool IsBlank(char32_t c) {
 // The kana with the voiced (゛) or semi-voiced (゜) mark of `kana`, or 0 when it has none.
 char32_t Voiced(char32_t kana, bool semi) {
     if (kana == U'ウ') return semi ? 0 : U'ヴ';
-    const bool kaToChi = (kana >= U'カ' && kana <= U'ト');
+    const bool kaToTo = (kana >= U'カ' && kana <= U'ト');
     const bool haToHo = (kana >= U'ハ' && kana <= U'ホ');
     if (semi) return haToHo && (kana - U'ハ') % 3 == 0 ? kana + 2 : 0;
-    if (kaToChi) {
+    if (kaToTo) {
         // カ キ ク ケ コ サ シ ス セ ソ タ チ: voiced form follows; ッ ツ テ ト shift by one.
         if (kana <= U'チ') return (kana - U'カ') % 2 == 0 ? kana + 1 : 0;
         if (kana == U'ツ' || kana == U'テ' || kana == U'ト') return kana + 1;
