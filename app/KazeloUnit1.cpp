@@ -48,6 +48,7 @@ TForm1::TForm1(DeliveryBackend& backend, std::string settingsPath, QWidget* pare
     BuildTagPage(pages->AddPage(QStringLiteral("MainTab3"), QStringLiteral("タグ")));
     column->addWidget(pages, 1);
     column->addWidget(BuildBottomStrip());
+    SetUpSearch();
 }
 
 TForm1::~TForm1() {

@@ -15,6 +15,8 @@
 #include "delivery/watcher.h"
 #include "settings/kazelo_settings.h"
 #include "texts/pictogram.h"
+#include "texts/search/entry_text.h"
+#include "texts/search/history.h"
 
 class QAction;
 class QCheckBox;
@@ -29,6 +31,8 @@ namespace kazelo {
 
 class ModeButton;
 class PageControl;
+class SearchWindow;
+class SearchGlue;
 
 // How a palette button is set up: its object name, its place and size in its parent, its
 // caption, its tooltip, and its Tag when it carries one. Assistive tools read `accessibleName`,
@@ -127,6 +131,25 @@ class TForm1 : public QWidget,
     static constexpr int kMinOuterHeight = 360, kMaxOuterHeight = 460;
     static constexpr int kFrameHeight = 27, kDesignClientHeight = 433;
 
+    // ---- The search window (app/search_window.h), a second way in; app/search_glue.cpp ----
+    // Opens it with `typed` in its field (Ctrl+F or a key typed on the palette, kazelo
+    // --search, the global key); the target stays the window that was in front.
+    void OpenSearch(const QString& typed = {});
+    SearchWindow* Search() const { return searchWindow_; }  // nullptr until first opened
+    // Inserts `entry` as a click on its button would (the same composition, queue, status line
+    // and errors), and notes it among the recent entries.
+    void InsertSearchEntry(const SearchEntry& entry);
+    // Inserts the first entry named exactly `utf8Name` (kazelo --insert); false when none is.
+    bool InsertByName(const std::string& utf8Name);
+    InsertOptions SearchInsertOptions() const;
+    // Gives the keyboard focus back to the target, inserting nothing.
+    void ReturnFocusToTarget();
+    SearchHistory& History() { return searchHistory_; }
+    // A click on `sender` (a button of this kind) inserted its entry: it leads the recent ones.
+    void NoteInsertion(const QObject* sender, EntryKind kind);
+    void ApplySearchLists(const SearchLists& lists) override;
+    SearchLists CurrentSearchLists() const;
+
   signals:
     // Destroy has run; status as ExitStatus.
     void Ended(int status);
@@ -214,6 +237,13 @@ class TForm1 : public QWidget,
     QString targetStatus_;  // the Watcher's last status text, which a delivery's note covers
     QMenu* emojiMenu_ = nullptr;
     bool noteShown_ = false;
+
+    // The search window's (app/search_glue.cpp).
+    void SetUpSearch();
+    friend class SearchGlue;
+    SearchHistory searchHistory_;
+    SearchGlue* searchGlue_ = nullptr;  // a child QObject: the window's host, the palette's keys
+    SearchWindow* searchWindow_ = nullptr;  // a child window, made when first opened
 };
 
 }  // namespace kazelo

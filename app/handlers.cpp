@@ -59,10 +59,12 @@ void TForm1::OnClickEmoji(QObject* sender) {
         if (form == OutputForm::Emoji) return ComposeEmojiPictogram(code);
         return InsertText{EncodePictogram(code, form)};
     });
+    NoteInsertion(sender, EntryKind::Pictogram);
 }
 
 void TForm1::OnClickKigou(QObject* sender) {
     Deliver([&] { return sender->property("Caption").toByteArray().toStdString(); });
+    NoteInsertion(sender, EntryKind::Symbol);
 }
 
 void TForm1::OnClickTag(QObject* sender) {
@@ -70,6 +72,7 @@ void TForm1::OnClickTag(QObject* sender) {
         const int form = CheckBox1->isChecked() ? 1 : 0;
         return ComposeTagInsert(TagOf(sender), form, EasyFocus, PictogramForm());
     });
+    NoteInsertion(sender, EntryKind::Tag);
 }
 
 void TForm1::OnClickTag_html(QObject* sender) {
@@ -78,6 +81,7 @@ void TForm1::OnClickTag_html(QObject* sender) {
                                   ComboBoxes[0]->currentIndex(), ComboBoxes[1]->currentIndex(),
                                   ComboBoxes[2]->currentIndex(), ColorName);
     });
+    NoteInsertion(sender, EntryKind::Tag);
 }
 
 namespace {

@@ -246,6 +246,7 @@ SavedSettings TForm1::CurrentSettings() const {
     for (int i = 0; i < 3; ++i) saved.colors[i] = ComboBoxes[i]->currentIndex();
     saved.easyFocus = EasyFocus;
     saved.unicodeEmoji = UnicodeEmojiAction->isChecked();
+    saved.search = CurrentSearchLists();
     return saved;
 }
 

@@ -73,6 +73,7 @@ void ReadSettings(const std::string& path, SettingsSink& sink) {
     }
     sink.ApplyEasyFocus(Read(file, kEasyFocus));
     sink.ApplyUnicodeEmoji(Read(file, kUnicodeEmoji) != 0);
+    sink.ApplySearchLists(ReadSearchLists(file));
 }
 
 void WriteSettings(const std::string& path, const SavedSettings& values) {
@@ -89,7 +90,8 @@ void WriteSettings(const std::string& path, const SavedSettings& values) {
     for (int box = 0; box < 3; ++box) add(kColors[box], values.colors[box]);
     add(kEasyFocus, values.easyFocus);
     add(kUnicodeEmoji, values.unicodeEmoji ? 1 : 0);
-    if (!CreateFolders(FolderOf(path)) || !WriteProfileEntries(path, entries)) {
+    const ProfileSection search{kSearchSection, SearchListLines(values.search)};
+    if (!CreateFolders(FolderOf(path)) || !WriteProfileEntries(path, entries, {&search, 1})) {
         throw KazeloError(path + " に書き込めません");
     }
 }
