@@ -39,7 +39,7 @@ void CarryOutAtStart(TForm1& form, const InstanceRequest& request) {
     auto* wait = new QTimer(&form);
     const QDeadlineTimer deadline(2000);
     QObject::connect(wait, &QTimer::timeout, &form, [&form, wait, deadline, request] {
-        const bool found = form.Target().TargetWindow.load() != form.OwnWindow();
+        const bool found = form.Watcher() && form.Watcher()->Target().window != form.OwnWindow();
         if (!found && !deadline.hasExpired()) return;
         wait->stop();
         wait->deleteLater();

@@ -107,9 +107,10 @@ bool TForm1::InsertByName(const std::string& utf8Name) {
 }
 
 void TForm1::ReturnFocusToTarget() {
-    const WindowId target = target_.TargetWindow.load();
     // No target (Kazelo's own window stands for none), or a delivery that activates it anyway.
-    if (!frame_ || target == OwnWindow() || Delivering()) return;
+    if (!frame_ || !watcher_ || Delivering()) return;
+    const WindowId target = watcher_->Target().window;
+    if (target == OwnWindow()) return;
     backend_.Input().ActivateTarget(target, OwnWindow());
     backend_.Input().ReleaseTarget();
 }

@@ -100,7 +100,7 @@ class InstanceTest : public ShownWindowTest {
         editor_ = desktop_.AddWindow("editor");
         desktop_.SetForeground(editor_);
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return form_->Target().TargetWindow.load() == editor_; }));
+            QTest::qWaitFor([&] { return form_->Watcher()->Target().window == editor_; }));
     }
 
     // Runs kazelo with `args` as this desktop's command line would; its exit code, stderr in

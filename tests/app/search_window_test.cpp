@@ -38,9 +38,9 @@ class SearchWindowTest : public ShownWindowTest {
         ShownWindowTest::SetUp();
         editor_ = desktop_.AddWindow("editor");
         desktop_.SetForeground(editor_);
-        for (int i = 0; i < 200 && form_->Target().TargetWindow.load() != editor_; ++i)
+        for (int i = 0; i < 200 && form_->Watcher()->Target().window != editor_; ++i)
             QTest::qWait(10);
-        ASSERT_EQ(form_->Target().TargetWindow.load(), editor_);
+        ASSERT_EQ(form_->Watcher()->Target().window, editor_);
         desktop_.ClearLog();
     }
 
@@ -113,7 +113,7 @@ TEST_F(SearchWindowTest, TypingAndEnterInsertLikeAClick) {
 
 // What the list shows and inserts follows the palette's options at the moment.
 TEST_F(SearchWindowTest, InsertsInTheCurrentOutputForm) {
-    form_->RButtonMtab1b->setChecked(true);  // &#63xxx;
+    Child<QRadioButton>("RButtonMtab1b")->setChecked(true);  // &#63xxx;
     OpenWithCtrlF();
     Type(QStringLiteral("台風"));
     const QListWidgetItem* row = form_->Search()->Results()->item(0);
@@ -123,7 +123,7 @@ TEST_F(SearchWindowTest, InsertsInTheCurrentOutputForm) {
     desktop_.RunTimers(3000);
     EXPECT_EQ(desktop_.ClipboardBytes(), "&#63652;");
 
-    form_->UnicodeEmojiAction->setChecked(true);
+    EmojiAction()->setChecked(true);
     form_->OpenSearch();
     Field()->clear();
     Type(QStringLiteral("CYCLONE"));
@@ -132,7 +132,7 @@ TEST_F(SearchWindowTest, InsertsInTheCurrentOutputForm) {
     EXPECT_EQ(desktop_.ClipboardBytes(), "\U0001F300");
     EXPECT_TRUE(desktop_.ClipboardIsUtf8());
 
-    form_->CheckBox1->setChecked(false);
+    Child<QCheckBox>("CheckBox1")->setChecked(false);
     form_->OpenSearch();
     Field()->clear();
     Type(QStringLiteral("改行"));
