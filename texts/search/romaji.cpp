@@ -39,15 +39,28 @@ std::string Joined(char32_t c, char32_t small) {
     const bool vowel =
         small == U'ぁ' || small == U'ぃ' || small == U'ぅ' || small == U'ぇ' || small == U'ぉ';
     if (yoon && base.size() == 2 && base[1] == 'i') {
-        return std::string(1, base[0]) + std::string(KanaRomaji(small));
+        std::string joined(1, base[0]);
+        joined.append(KanaRomaji(small));
+        return joined;
     }
     if (vowel && base.size() == 2) {
-        const std::string_view v = KanaRomaji(small);
-        if (c == U'ふ') return "f" + std::string(v);
-        if (c == U'ゔ') return "v" + std::string(v);
-        if (c == U'う') return "w" + std::string(v);
-        if (c == U'て' || c == U'で') return std::string(1, base[0]) + std::string(v);
-        if (base[1] == 'i' || base[1] == 'u') return std::string(1, base[0]) + "y" + std::string(v);
+        // A consonant, maybe "y", then the small vowel; appended, not "x" + string, which
+        // GCC 12's -Wrestrict misreads.
+        std::string joined;
+        if (c == U'ふ')
+            joined = "f";
+        else if (c == U'ゔ')
+            joined = "v";
+        else if (c == U'う')
+            joined = "w";
+        else if (c == U'て' || c == U'で')
+            joined.assign(1, base[0]);
+        else if (base[1] == 'i' || base[1] == 'u')
+            joined.assign({base[0], 'y'});
+        else
+            return {};
+        joined.append(KanaRomaji(small));
+        return joined;
     }
     return {};
 }
