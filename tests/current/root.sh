@@ -44,6 +44,14 @@ stamp_of() {
     { echo "$1"; packages; } | sha256sum | cut -c1-16
 }
 
+need_mmdebstrap() {
+    command -v mmdebstrap >/dev/null || {
+        echo "root.sh: installing mmdebstrap" >&2
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            -o DPkg::Lock::Timeout=600 mmdebstrap >&2
+    }
+}
+
 make_root() {
     local suite=$1 root=$cache/$1 stamp
     stamp=$(stamp_of "$suite")
@@ -51,11 +59,7 @@ make_root() {
         echo "$root"
         return
     fi
-    command -v mmdebstrap >/dev/null || {
-        echo "root.sh: installing mmdebstrap" >&2
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-            -o DPkg::Lock::Timeout=600 mmdebstrap >&2
-    }
+    need_mmdebstrap
     mkdir -p "$cache"
     # Made beside the cache entry and moved in whole: an interrupted run leaves no half root.
     local new=$cache/.$suite.new
@@ -147,6 +151,7 @@ fresh_in() {
     shift 2
     root=$(mktemp -d /tmp/kazelo-fresh-root.XXXXXX)
     trap 'end_processes "$root"; unmount_all "$root"; rm -rf --one-file-system "$root"' EXIT
+    need_mmdebstrap
     echo "root.sh: making a fresh $suite root with $packages" >&2
     # Packages by name come with the root; local .deb files are installed in it afterwards by
     # apt, which fetches what they depend on.
