@@ -7,6 +7,7 @@
 // with exit code 2.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/advice_box.h"
 #include "app/close_requests.h"
 #include "app/error_box.h"
+#include "app/global_key.h"
 #include "app/instance_commands.h"
 #include "app/platform_choice.h"
 #include "app/single_instance.h"
@@ -95,6 +97,14 @@ int main(int argc, char** argv) {
             if (!instanceSocket.isEmpty() && !instance.Listen(instanceSocket, why))
                 std::fprintf(stderr, "kazelo: kazelo --search will start another Kazelo: %s\n",
                              why.c_str());
+            // Ctrl+Alt+K from any window opens the search for that window.
+            kazelo::GlobalSearchKey searchKey([&form] { form.OpenSearch(); });
+            const auto key = searchKey.Start(QGuiApplication::platformName());
+            if (!key.problem.empty()) std::fprintf(stderr, "kazelo: %s\n", key.problem.c_str());
+            if (!key.note.empty()) {
+                // After the Watcher's first report, which would cover it at once.
+                QTimer::singleShot(1000, &form, [&form, note = key.note] { form.ShowNote(note); });
+            }
             kazelo::CarryOutAtStart(form, *request);
             if (!chosen.advice.empty()) kazelo::ShowAdvice(&form, chosen.advice);
             app.exec();

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QShortcut>
@@ -38,6 +39,15 @@ class SearchGlue : public QObject, public SearchHost {
             if (watcher && watcher->Suspended()) watcher->Resume();
             holding_ = false;
         }
+    }
+
+    void BringForward(QWidget* window) override {
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("xcb") && platform != QLatin1String("windows")) return;
+        if (form_.Delivering() || form_.Ending()) return;
+        form_.backend_.Input().ActivateTarget(static_cast<WindowId>(window->winId()),
+                                              form_.OwnWindow());
+        form_.backend_.Input().ReleaseTarget();
     }
 
   protected:

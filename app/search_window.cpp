@@ -1,6 +1,7 @@
 #include "app/search_window.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -94,6 +95,8 @@ SearchWindow::SearchWindow(SearchHost& host, QWidget* parent)
     results_->setUniformItemSizes(true);
     // The focus stays in the field, so that typing goes on while the keys move in the list.
     results_->setFocusPolicy(Qt::NoFocus);
+    results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    results_->setTextElideMode(Qt::ElideRight);
     column->addWidget(results_, 1);
 
     keysHint_ =
@@ -119,18 +122,28 @@ SearchWindow::SearchWindow(SearchHost& host, QWidget* parent)
 }
 
 void SearchWindow::Open(const QString& typed) {
+    bringForward_ = QApplication::activeWindow() == nullptr;
     if (!isVisible()) {
         field_->setText(typed);
         Refresh(false);  // an empty field lists the recent entries as they are now
         PlaceNearPointer();
     } else if (!typed.isEmpty()) {
-        field_->setText(typed);
+        field_->end(false);
+        field_->insert(typed);  // typed on the palette before this window took the keyboard
     }
     show();
     raise();
     activateWindow();
     field_->setFocus(Qt::OtherFocusReason);
     field_->end(false);
+    if (QWindow* window = windowHandle()) {
+        window->removeEventFilter(this);
+        window->installEventFilter(this);  // its first exposure, for BringForward
+        if (bringForward_ && window->isExposed()) {
+            bringForward_ = false;
+            host_.BringForward(this);
+        }
+    }
 }
 
 // Below and right of the pointer, inside the screen it is on. Where the platform does not say
@@ -230,6 +243,11 @@ void SearchWindow::CloseGivingFocusBack() {
 }
 
 bool SearchWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && bringForward_ &&
+        windowHandle()->isExposed()) {
+        bringForward_ = false;
+        host_.BringForward(this);
+    }
     if (watched != field_ || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

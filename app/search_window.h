@@ -39,6 +39,10 @@ class SearchHost {
     // The window is on screen (true) or gone (false): the target must stay the window that was
     // in front when it was opened.
     virtual void Showing(bool shown) = 0;
+    // Asks for the window to come to the front with the focus as the delivery asks for a target:
+    // opened from outside (kazelo --search, the global key), while another program is in front,
+    // the toolkit's own request may be refused as focus stealing.
+    virtual void BringForward(QWidget* window) = 0;
 };
 
 class SearchWindow : public QWidget {
@@ -47,8 +51,8 @@ class SearchWindow : public QWidget {
     SearchWindow(SearchHost& host, QWidget* parent);
 
     // Shows the window near the pointer with `typed` in the field (a key typed on the palette),
-    // the field focused. Already open: raised, its field keeping what it holds unless `typed`
-    // says otherwise.
+    // the field focused. Already open: raised, `typed` added to what its field holds (keys typed
+    // on the palette before the window took the keyboard).
     void Open(const QString& typed = {});
 
     // The entries listed now, in order (for tests and the accessible names).
@@ -84,6 +88,7 @@ class SearchWindow : public QWidget {
     std::vector<const SearchEntry*> listed_;
     bool inserting_ = false;  // a Shift+Enter delivery takes the focus away for a while
     bool shown_ = false;
+    bool bringForward_ = false;  // opened while another program was in front
 };
 
 }  // namespace kazelo

@@ -150,7 +150,9 @@ TEST_F(SearchWindowTest, PrintableKeyOnThePaletteOpensIt) {
     ASSERT_NE(form_->Search(), nullptr);
     EXPECT_TRUE(form_->Search()->isVisible());
     EXPECT_EQ(Field()->text(), QStringLiteral("b"));
-    Type(QStringLiteral("r"));
+    // A key that reaches the palette before the search took the keyboard goes on the end.
+    QTest::keyClick(form_.get(), Qt::Key_R);
+    EXPECT_EQ(Field()->text(), QStringLiteral("br"));
     EXPECT_EQ(SelectedName(), "改行");
 
     Field()->clear();

@@ -134,13 +134,15 @@ TEST(SearchMatcher, ExactMatchesAreAllListedAndLimited) {
     EXPECT_EQ(three[0].entry->key, Tag(49));
 }
 
-TEST(SearchMatcher, FindExactOnlyTakesAWholeName) {
+TEST(SearchMatcher, FindExactOnlyTakesAWholeNameOrReading) {
     ASSERT_NE(FindExact(SearchCatalogue(), "晴れ"), nullptr);
     EXPECT_EQ(FindExact(SearchCatalogue(), "晴れ")->key, Pict(0xF89F));
     EXPECT_EQ(FindExact(SearchCatalogue(), "CYCLONE")->key, Pict(0xF8A4));
     EXPECT_EQ(FindExact(SearchCatalogue(), "改行")->key, Tag(81));
-    EXPECT_EQ(FindExact(SearchCatalogue(), "晴"), nullptr);    // a prefix only
-    EXPECT_EQ(FindExact(SearchCatalogue(), "はれ"), nullptr);  // a reading only
+    EXPECT_EQ(FindExact(SearchCatalogue(), "hare")->key, Pict(0xF89F));  // its reading
+    EXPECT_EQ(FindExact(SearchCatalogue(), "晴"), nullptr);              // a prefix only
+    EXPECT_EQ(FindExact(SearchCatalogue(), "taifu-"), FindExact(SearchCatalogue(), "taifuu"));
+    EXPECT_EQ(FindExact(SearchCatalogue(), "SUN"), nullptr);  // a word of a name only
     EXPECT_EQ(FindExact(SearchCatalogue(), "nothing"), nullptr);
 }
 

@@ -98,7 +98,9 @@ std::vector<SearchHit> Search(std::span<const SearchEntry> catalogue, std::strin
 
 const SearchEntry* FindExact(std::span<const SearchEntry> catalogue, std::string_view query) {
     const std::vector<SearchHit> hits = Search(catalogue, query, 1);
-    if (hits.empty() || hits.front().rank != MatchRank::ExactName) return nullptr;
+    if (hits.empty()) return nullptr;
+    const MatchRank rank = hits.front().rank;
+    if (rank != MatchRank::ExactName && rank != MatchRank::ExactReading) return nullptr;
     return hits.front().entry;
 }
 

@@ -34,7 +34,8 @@ struct SearchHit {
 std::vector<SearchHit> Search(std::span<const SearchEntry> catalogue, std::string_view query,
                               std::size_t limit = 100);
 
-// The first entry whose name is `query` exactly (`kazelo --insert NAME`); nullptr when none is.
+// The first entry whose name or reading is `query` exactly, as the search would list it first
+// (`kazelo --insert NAME`); nullptr when none is.
 const SearchEntry* FindExact(std::span<const SearchEntry> catalogue, std::string_view query);
 
 }  // namespace kazelo
