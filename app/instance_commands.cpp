@@ -8,8 +8,10 @@
 namespace kazelo {
 
 std::string NothingNamed(const std::string& name) {
-    return "nothing is named \"" + name +
-           "\" (an exact name, reading or Unicode name: 晴れ, CYCLONE, 改行, BLACK STAR)";
+    std::string text = "nothing is named \"";
+    text += name;
+    text += "\" (an exact name, reading or Unicode name: 晴れ, CYCLONE, 改行, BLACK STAR)";
+    return text;
 }
 
 InstanceAnswer CarryOut(TForm1& form, const InstanceRequest& request) {

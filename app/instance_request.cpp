@@ -72,7 +72,10 @@ std::string EncodeAnswer(const InstanceAnswer& answer) {
     std::string message = answer.message;
     for (char& c : message)
         if (c == '\r' || c == '\n') c = ' ';
-    return "error " + message + "\n";
+    std::string line = "error ";
+    line += message;
+    line += '\n';
+    return line;
 }
 
 std::optional<InstanceAnswer> DecodeAnswer(std::string_view line) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +41,7 @@ QPixmap TextPicture(const QString& text, const QFont& font) {
     return picture;
 }
 
-QIcon PictureOf(const SearchEntry& entry, const QFont& font) {
+QIcon DrawPicture(const SearchEntry& entry, const QFont& font) {
     QPixmap picture;
     switch (entry.key.kind) {
         case EntryKind::Pictogram: {
@@ -65,6 +66,14 @@ QIcon PictureOf(const SearchEntry& entry, const QFont& font) {
             break;
     }
     return QIcon(picture);
+}
+
+// Each entry's picture is drawn once, when it is first listed.
+QIcon PictureOf(const SearchEntry& entry, const QFont& font) {
+    static QHash<const SearchEntry*, QIcon> drawn;
+    auto at = drawn.find(&entry);
+    if (at == drawn.end()) at = drawn.insert(&entry, DrawPicture(entry, font));
+    return *at;
 }
 
 }  // namespace

@@ -104,7 +104,10 @@ void AddPictograms(std::vector<SearchEntry>& entries) {
             AddOnce(entry.names, FoldForSearch(StandardEmojiUtf8(*emoji)));
             AddOnce(entry.names, FoldForSearch(emoji->name));
         }
-        AddOnce(entry.names, "&#" + std::to_string(p.code()) + ";");
+        std::string numeric = "&#";
+        numeric += std::to_string(p.code());
+        numeric += ';';
+        AddOnce(entry.names, std::move(numeric));
         AddOnce(entry.names, Hex(p.code()));
         for (const PictogramGroup& group : PictogramGroups())
             if (group.panel == p.group) AddJapanese(entry, group.caption, true);

@@ -1,6 +1,7 @@
 #include "texts/search/romaji.h"
 
 #include <array>
+#include <initializer_list>
 
 #include "texts/search/fold.h"
 
@@ -33,34 +34,30 @@ bool IsVowel(char c) {
 
 // The syllable of kana `c` followed by small ゃ, ゅ, ょ (きゃ is kya, しゃ sya) or by a small
 // vowel (ふぁ is fa, てぃ ti, うぃ wi); empty when the two do not join.
+// The parts joined into one new string. Appending to a reserved string, rather than adding a
+// literal to a temporary, also keeps GCC 12's -Wrestrict quiet at -O3 (a false alarm there).
+std::string Syllable(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    text.reserve(4);
+    for (std::string_view part : parts) text.append(part);
+    return text;
+}
+
 std::string Joined(char32_t c, char32_t small) {
     const std::string_view base = KanaRomaji(c);
     const bool yoon = small == U'ゃ' || small == U'ゅ' || small == U'ょ';
     const bool vowel =
         small == U'ぁ' || small == U'ぃ' || small == U'ぅ' || small == U'ぇ' || small == U'ぉ';
     if (yoon && base.size() == 2 && base[1] == 'i') {
-        std::string joined(1, base[0]);
-        joined.append(KanaRomaji(small));
-        return joined;
+        return Syllable({base.substr(0, 1), KanaRomaji(small)});
     }
     if (vowel && base.size() == 2) {
-        // A consonant, maybe "y", then the small vowel; appended, not "x" + string, which
-        // GCC 12's -Wrestrict misreads.
-        std::string joined;
-        if (c == U'ふ')
-            joined = "f";
-        else if (c == U'ゔ')
-            joined = "v";
-        else if (c == U'う')
-            joined = "w";
-        else if (c == U'て' || c == U'で')
-            joined.assign(1, base[0]);
-        else if (base[1] == 'i' || base[1] == 'u')
-            joined.assign({base[0], 'y'});
-        else
-            return {};
-        joined.append(KanaRomaji(small));
-        return joined;
+        const std::string_view v = KanaRomaji(small);
+        if (c == U'ふ') return Syllable({"f", v});
+        if (c == U'ゔ') return Syllable({"v", v});
+        if (c == U'う') return Syllable({"w", v});
+        if (c == U'て' || c == U'で') return Syllable({base.substr(0, 1), v});
+        if (base[1] == 'i' || base[1] == 'u') return Syllable({base.substr(0, 1), "y", v});
     }
     return {};
 }
