@@ -45,13 +45,14 @@ QIcon DrawPicture(const SearchEntry& entry, const QFont& font) {
     QPixmap picture;
     switch (entry.key.kind) {
         case EntryKind::Pictogram: {
+            // The art (12 or 14 pixels square) at twice its size, pixels kept sharp, centred.
             const QPixmap art = PictogramPixmap(static_cast<std::uint16_t>(entry.key.id), 14);
+            const QPixmap twice = art.scaled(art.width() * 2, art.height() * 2);
             picture = QPixmap(kIconSize, kIconSize);
             picture.fill(Qt::transparent);
             QPainter painter(&picture);
-            painter.drawPixmap(
-                0, 0,
-                art.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::FastTransformation));
+            painter.drawPixmap((kIconSize - twice.width()) / 2, (kIconSize - twice.height()) / 2,
+                               twice);
             break;
         }
         case EntryKind::Symbol:
