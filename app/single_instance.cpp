@@ -80,6 +80,10 @@ QString InstanceSocketName() {
 std::optional<InstanceAnswer> AskRunningKazelo(const QString& socketName,
                                                const InstanceRequest& request, int timeoutMs) {
     if (socketName.isEmpty()) return std::nullopt;
+#ifndef _WIN32
+    // Nothing there: none runs, and the start goes on without a detour through Qt.
+    if (!QFileInfo::exists(socketName)) return std::nullopt;
+#endif
     std::unique_ptr<QCoreApplication> app;
     static int argc = 1;
     static char name[] = "kazelo";
