@@ -10,7 +10,7 @@
 #include <QShortcut>
 
 #include "app/KazeloUnit1.h"
-#include "app/controls.h"
+#include "app/tag_and_glyph.h"
 #include "app/search_window.h"
 #include "texts/search/matcher.h"
 

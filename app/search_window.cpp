@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/controls.h"
+#include "app/fonts.h"
 #include "app/pictures_qt.h"
 #include "texts/search/matcher.h"
 
