@@ -17,6 +17,7 @@
 
 #include "app/fonts.h"
 #include "app/pictures_qt.h"
+#include "delivery/debug_trace.h"
 #include "texts/search/matcher.h"
 
 namespace kazelo {
@@ -220,6 +221,11 @@ void SearchWindow::InsertRow(int row, bool keepOpen) {
     if (row < 0 || row >= static_cast<int>(listed_.size())) return;
     const SearchEntry& entry = *listed_[static_cast<std::size_t>(row)];
     inserting_ = keepOpen;
+    // The query as the field holds it (what an input method committed), for KAZELO_DEBUG=1.
+    static const DebugTrace trace = TraceFromEnvironment();
+    if (trace)
+        trace("search: \"" + field_->text().toStdString() + "\" inserts " + entry.button + " (" +
+              entry.name + ")");
     host_.Insert(entry);
     if (!keepOpen) {
         hide();

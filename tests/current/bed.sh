@@ -17,14 +17,14 @@ if [[ $suite == bookworm ]]; then
     cpack --config "$2/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
         { cat "$scratch/cpack.log"; exit 1; }
     "$here/root.sh" fresh "$suite" "$(ls "$scratch"/*.deb),xvfb,xauth" \
-        /bin/bash -c "$(cat "$here/started.sh")"
+        /bin/bash /src/tests/current/started.sh
     exit
 fi
 root=$("$here/root.sh" make "$suite")
 if [[ ${1:-} == package ]]; then
     "$here/root.sh" run "$suite" /src/tests/current/inside.sh package
     exec "$here/root.sh" fresh "$suite" "$(ls "$root"/build/deb/*.deb),xvfb,xauth" \
-        /bin/bash -c "$(cat "$here/started.sh")"
+        /bin/bash /src/tests/current/started.sh
 fi
 exec "$here/root.sh" run "$suite" /usr/bin/env EDITOR_KIND="${EDITOR_KIND:-featherpad}" \
     /src/tests/current/inside.sh "$@"
