@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A short demonstration on a virtual X display: FeatherPad as the target, Kazelo beside it, a
 # few real mouse clicks on Kazelo's buttons (a pictogram in each of its three forms, a symbol,
-# a tag, the new page). Prints the text that landed in the editor and saves a screenshot to
-# docs/screenshot.png. The desktop and the clicks are the end-to-end tests' (tests/e2e/lib).
+# a tag, the new page), then the search window from the keyboard ("taifuu", Enter). Prints the
+# text that landed in the editor and saves screenshots to docs/screenshot.png and
+# docs/search.png. The desktop and the clicks are the end-to-end tests' (tests/e2e/lib).
 # Usage: scripts/demo.sh [kazelo executable]   (default build/app/kazelo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,4 +53,26 @@ echo "-------------------------------------"
 mkdir -p "$root/docs"
 import -window root -crop 860x540+0+0 "$root/docs/screenshot.png"
 echo "screenshot: docs/screenshot.png"
+
+echo "Searching: kazelo --search with the editor in front, \"taifuu\", Enter ..."
+x11_target_editor
+xdotool mousemove 330 200             # the search window opens near the pointer
+"$KAZELO_DIR/kazelo" --search
+search_window() {
+    xdotool search --onlyvisible --pid "$KAZELO_PID" | grep -vx "$KAZELO_WINDOW" | head -n1
+}
+wait_for 10 "the search window" search_window
+search=$(search_window)
+xdotool type --delay 40 taifuu
+x11_window_sync "$search" 5           # every key read, the list drawn
+import -window root -crop 860x540+0+0 "$root/docs/search.png"
+echo "screenshot: docs/search.png"
+x11_chords_watch 1 10
+xdotool key Return
+x11_chords_wait
+x11_editor_save
+echo "----- the editor's file after the search (UTF-8) -----"
+cat "$X11_EDITOR_FILE"
+echo
+echo "------------------------------------------------------"
 x11_kazelo_close
