@@ -5,18 +5,12 @@
 #include <QByteArray>
 #include <QSocketNotifier>
 
-#include <cstdlib>
-
 #ifdef _WIN32
 #include <windows.h>
-#endif
-#ifdef KAZELO_HAVE_X11
+#elif defined(KAZELO_HAVE_X11)
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "delivery/x11/x11_global_key.h"
-#endif
-#ifdef KAZELO_HAVE_GNOME
-#include "delivery/gnome/bridge.h"
 #endif
 
 namespace kazelo {
@@ -50,18 +44,14 @@ struct GlobalSearchKey::Impl : QAbstractNativeEventFilter {
         if (registered) UnregisterHotKey(nullptr, kId);
     }
 };
-#else
-// The key's presses come on a connection of its own (to the X server, or to GNOME Shell's
-// bridge over the session bus), read on the GUI thread when its descriptor is readable.
+#elif defined(KAZELO_HAVE_X11)
 struct GlobalSearchKey::Impl {
-#ifdef KAZELO_HAVE_X11
     x11::GlobalKey key;
-#endif
-#ifdef KAZELO_HAVE_GNOME
-    std::unique_ptr<gnome::Bridge> bridge;
-#endif
     std::unique_ptr<QSocketNotifier> notifier;
 };
+#else
+// A build without X11 holds no key of its own; `kazelo --search` still works.
+struct GlobalSearchKey::Impl {};
 #endif
 
 GlobalSearchKey::GlobalSearchKey(std::function<void()> pressed, QObject* parent)
@@ -86,45 +76,9 @@ GlobalSearchKey::Outcome GlobalSearchKey::Start(const QString& platform) {
     impl_->registered = true;
     QAbstractEventDispatcher::instance()->installNativeEventFilter(impl_.get());
     return {true, {}, {}};
-#else
-    impl_ = std::make_unique<Impl>();
-#ifdef KAZELO_HAVE_GNOME
-    // GNOME Shell with Kazelo's extension holds the key for every window, Wayland's and
-    // XWayland's alike; an X server of its own would pass it on only while an X window has the
-    // focus.
-    if (std::getenv("WAYLAND_DISPLAY") != nullptr &&
-        (platform == QLatin1String("wayland") || platform == QLatin1String("xcb"))) {
-        impl_->bridge = gnome::Bridge::Open();
-        gnome::Bridge* bridge = impl_->bridge.get();
-        if (bridge != nullptr && bridge->Present() &&
-            bridge->Probe() == gnome::Bridge::Answer::Served) {
-            const std::optional<bool> held = bridge->HoldSearchKey();
-            if (!held) {
-                impl_.reset();
-                return {false,
-                        "Kazelo's GNOME Shell extension does not offer " +
-                            std::string(kSearchKeyName) +
-                            " (one older than this Kazelo: install it again and log in anew)",
-                        {}};
-            }
-            if (!*held) {
-                impl_.reset();
-                return {false, TakenProblem(), kTakenNote};
-            }
-            impl_->notifier = std::make_unique<QSocketNotifier>(
-                static_cast<qintptr>(bridge->Fd()), QSocketNotifier::Read);
-            connect(impl_->notifier.get(), &QSocketNotifier::activated, this, [this, bridge] {
-                bridge->Process();
-                if (bridge->TakeSearchKey()) pressed_();
-            });
-            bridge->Process();  // what came with the answer
-            return {true, {}, {}};
-        }
-        impl_->bridge.reset();
-    }
-#endif
-#ifdef KAZELO_HAVE_X11
+#elif defined(KAZELO_HAVE_X11)
     if (platform != QLatin1String("xcb")) return {};
+    impl_ = std::make_unique<Impl>();
     switch (impl_->key.Hold(XKB_KEY_k, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)) {
         case x11::GlobalKey::Grab::Held:
             break;
@@ -146,9 +100,7 @@ GlobalSearchKey::Outcome GlobalSearchKey::Start(const QString& platform) {
     return {true, {}, {}};
 #else
     (void)platform;
-    impl_.reset();
     return {};
-#endif
 #endif
 }
 

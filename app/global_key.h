@@ -1,10 +1,9 @@
 #pragma once
 // The search window's key for the whole desktop, held by Kazelo itself where an ordinary
-// program may: on X11 (a passive grab of the root window, XGrabKey), on Windows
-// (RegisterHotKey) and on GNOME Shell through Kazelo's extension (the shell's accelerator, held
-// while Kazelo runs). Ctrl+Alt+K, unless another program holds it already: then Kazelo says so
+// program may: on X11 (a passive grab of the root window, XGrabKey) and on Windows
+// (RegisterHotKey). Ctrl+Alt+K, unless another program holds it already: then Kazelo says so
 // on stderr and in the status line, and the desktop's own keyboard settings can bind any key
-// to `kazelo --search` instead. Elsewhere (sway, KDE Plasma on Wayland) only that way is open.
+// to `kazelo --search` instead. Elsewhere (Wayland) only that way is open.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -26,8 +25,8 @@ class GlobalSearchKey : public QObject {
         std::string problem;  // English, for stderr; empty when held or not tried
         std::string note;     // Japanese, short, for the status line; empty likewise
     };
-    // Holds the key on Qt's platform `platform` ("xcb", "wayland" under GNOME Shell,
-    // "windows"); on any other platform nothing is tried.
+    // Holds the key on Qt's platform `platform` ("xcb", "windows"); on any other platform
+    // nothing is tried.
     Outcome Start(const QString& platform);
 
   private:

@@ -4,9 +4,7 @@
 // and the titles of windows, activation of a window, Kazelo's palette kept above the others,
 // and the keys of the paste (a virtual keyboard of the shell, evdev key codes, so that the
 // chord does not depend on the input source). Changed() is sent to Kazelo whenever the window
-// in front, a title or the list of windows changes. HoldSearchKey asks the shell for Kazelo's
-// search key, Ctrl+Alt+K, for as long as the caller stays on the bus; each press of it is then
-// sent to the callers holding it as SearchKey.
+// in front, a title or the list of windows changes.
 //
 // Only Kazelo is served (KazeloClients below); any other caller gets the error AccessDenied.
 //
@@ -47,19 +45,13 @@ const KAZELO_BRIDGE_XML = `<node>
       <arg type="u" direction="in" name="code"/>
       <arg type="b" direction="in" name="down"/>
     </method>
-    <method name="HoldSearchKey">
-      <arg type="b" direction="out" name="held"/>
-    </method>
     <signal name="Changed"/>
-    <signal name="SearchKey"/>
   </interface>
 </node>`;
 
 const KAZELO_BRIDGE_PATH = '/org/kazelo/Bridge';
 const KAZELO_BRIDGE_INTERFACE = 'org.kazelo.Bridge1';
 const KAZELO_ACCESS_DENIED = 'org.kazelo.Bridge.Error.AccessDenied';
-// The search window's key, as the shell's accelerators write it.
-const KAZELO_SEARCH_KEY = '<Control><Alt>k';
 
 // The keys of Kazelo's paste chords by evdev code (linux/input-event-codes.h), in the order of
 // Kazelo's Key: Control, Shift, V, Insert, Y. Kazelo sends the codes of delivery/evdev_keys.h;
@@ -93,8 +85,7 @@ const KazeloClients = class {
                 const [name, , owner] = params.deepUnpack();
                 if (owner === '') {
                     this._verdicts.delete(name);
-                    if (this._served.delete(name) && this.left)
-                        this.left(name);
+                    this._served.delete(name);
                 }
             });
     }
@@ -197,8 +188,6 @@ var KazeloBridge = class {
         this._clients = null;
         this._exported = null;
         this._nameId = 0;
-        this._searchAction = 0;  // the shell's action of the search key while it is grabbed
-        this._searchHolders = new Set();
     }
 
     enable() {
@@ -219,11 +208,6 @@ var KazeloBridge = class {
         for (const actor of this._global.get_window_actors())
             this._watchWindow(actor.get_meta_window());
         this._clients = new KazeloClients(this._gi, this._extensionPath, this._uuid);
-        this._clients.left = name => this._searchKeyLeft(name);
-        this._connect(display, 'accelerator-activated', (_d, action) => {
-            if (action === this._searchAction && action !== 0)
-                this._searchKeyPressed();
-        });
         const info = this._interface();
         this._exported = Gio.DBusExportedObject.wrapJSObject(info, this._handlers(info));
         this._exported.export(Gio.DBus.session, KAZELO_BRIDGE_PATH);
@@ -242,8 +226,6 @@ var KazeloBridge = class {
         if (this._clients)
             this._clients.destroy();
         this._clients = null;
-        this._searchHolders.clear();
-        this._releaseSearchKey();
         if (this._overviewHidden)
             this._gi.Main.overview.disconnect(this._overviewHidden);
         this._overviewHidden = 0;
@@ -293,7 +275,7 @@ var KazeloBridge = class {
         }
         let result;
         try {
-            result = this[method.name](...params, invocation.get_sender());
+            result = this[method.name](...params);
         } catch (e) {
             logError(e, `Kazelo bridge: ${method.name}`);
             invocation.return_dbus_error('org.kazelo.Bridge.Error.Failed', e.message);
@@ -337,46 +319,6 @@ var KazeloBridge = class {
                 bus.emit_signal(name, KAZELO_BRIDGE_PATH, KAZELO_BRIDGE_INTERFACE, 'Changed', null);
             } catch (e) {
                 logError(e, 'Kazelo bridge: Changed');
-            }
-        }
-    }
-
-    // The shell keeps the key from every window while it is grabbed: grabbed only while a Kazelo
-    // holds it, so that Ctrl+Alt+K reaches the programs again once Kazelo is gone.
-    _grabSearchKey() {
-        const {Meta, Shell} = this._gi;
-        if (this._searchAction)
-            return true;
-        const action = this._global.display.grab_accelerator(KAZELO_SEARCH_KEY,
-            Meta.KeyBindingFlags.NONE);
-        if (!action)
-            return false;  // another binding of the shell or of an extension has it
-        this._searchAction = action;
-        this._gi.Main.wm.allowKeybinding(Meta.external_binding_name_for_action(action),
-            Shell.ActionMode.NORMAL | Shell.ActionMode.OVERVIEW);
-        return true;
-    }
-
-    _releaseSearchKey() {
-        if (!this._searchAction)
-            return;
-        this._global.display.ungrab_accelerator(this._searchAction);
-        this._searchAction = 0;
-    }
-
-    _searchKeyLeft(name) {
-        if (this._searchHolders.delete(name) && this._searchHolders.size === 0)
-            this._releaseSearchKey();
-    }
-
-    _searchKeyPressed() {
-        const bus = this._gi.Gio.DBus.session;
-        for (const name of this._searchHolders) {
-            try {
-                bus.emit_signal(name, KAZELO_BRIDGE_PATH, KAZELO_BRIDGE_INTERFACE, 'SearchKey',
-                    null);
-            } catch (e) {
-                logError(e, 'Kazelo bridge: SearchKey');
             }
         }
     }
@@ -479,13 +421,6 @@ var KazeloBridge = class {
             if (window.get_pid() === pid)
                 this._raise(window);
         }
-    }
-
-    HoldSearchKey(sender) {
-        if (!this._grabSearchKey())
-            return false;
-        this._searchHolders.add(sender);
-        return true;
     }
 
     // Only the keys of Kazelo's paste chords, and only keys this bridge pressed are let go:
