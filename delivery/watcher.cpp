@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ struct THdlkansiThread::Impl {
     WatcherView& view;
     PasteTarget& target;
     Sleeper sleep;
+    ProcessProbe probe;
 
     mutable std::mutex mutex;
     std::condition_variable resumed;
@@ -36,8 +38,11 @@ struct THdlkansiThread::Impl {
     std::string lastStatus;
     std::thread thread;
 
-    Impl(std::unique_ptr<WindowSource> s, WatcherView& v, PasteTarget& t, Sleeper sl)
-        : source(std::move(s)), view(v), target(t), sleep(std::move(sl)) {}
+    Impl(std::unique_ptr<WindowSource> s, WatcherView& v, PasteTarget& t, Sleeper sl,
+         ProcessProbe p)
+        : source(std::move(s)), view(v), target(t), sleep(std::move(sl)), probe(std::move(p)) {
+        if (!probe) probe = [](std::uint32_t pid) { return TerminalProcess(pid); };
+    }
 
     // A sleep that a termination request cuts short, so that closing never waits for a cycle.
     void Sleep(int ms) {
@@ -73,23 +78,27 @@ struct THdlkansiThread::Impl {
     void ClearTarget(WindowId own) {
         if (!lastStatus.empty()) {
             lastStatus.clear();
+            view.PostStatusHint("");
             view.PostStatusText("");
         }
         SetTarget(own);
     }
 
-    void SetTarget(WindowId window, PasteChord chord = PasteChord::CtrlV) {
+    void SetTarget(WindowId window, ChordChoice chord = {}) {
         target.TargetWindow.store(window);
         targetChord = chord;
         targetGone = false;
     }
 
     // The chord for `front` when it would become the target now (it is not the target, or a
-    // new window under a destroyed target's id): its identity is read outside the lock.
-    PasteChord ChordOfNewTarget(WindowId front, const std::string& title, bool targetWasGone) {
+    // new window under a destroyed target's id): its identity and its process are read outside
+    // the lock.
+    ChordChoice ChordOfNewTarget(WindowId front, const std::string& title, bool targetWasGone) {
         if (title.empty() || (front == target.TargetWindow.load() && !targetWasGone))
             return targetChord;
-        return view.ChordFor(source->WindowIdentity(front));
+        const std::optional<std::uint32_t> pid = source->WindowProcess(front);
+        const ProcessKind process = pid ? probe(*pid) : ProcessKind::Unknown;
+        return view.ChordFor(source->WindowIdentity(front), process);
     }
 
     // The status line names the chord when it is not the usual Ctrl+V: "xterm (Shift+Insert)".
@@ -140,7 +149,7 @@ struct THdlkansiThread::Impl {
     // Returns true when the decision is put off to the next look.
     // A front window with the id of a destroyed target is a new window (`targetWasGone`).
     template <class CyclePassed>
-    bool DecideOtherInFront(WindowId front, const std::string& title, PasteChord chord,
+    bool DecideOtherInFront(WindowId front, const std::string& title, const ChordChoice& chord,
                             WindowId own, bool targetWasGone, CyclePassed&& cyclePassed) {
         if (front == 0) {
             if (!noneSeen || noneSeenPauses != pauses) {
@@ -158,7 +167,8 @@ struct THdlkansiThread::Impl {
             return false;
         }
         if (front != target.TargetWindow.load() || targetWasGone) {
-            lastStatus = StatusOf(title, chord);
+            lastStatus = StatusOf(title, chord.chord);
+            view.PostStatusHint(ChordHint(chord));
             view.PostStatusText(lastStatus);
         }
         SetTarget(front, chord);
@@ -189,7 +199,7 @@ struct THdlkansiThread::Impl {
         }
         std::string title = TitleOf(front);
         const bool gone = TargetGone();
-        const PasteChord chord = ChordOfNewTarget(front, title, gone);
+        const ChordChoice chord = ChordOfNewTarget(front, title, gone);
         // Looks a cycle apart: a second absence in a row has lasted a cycle.
         SleepThen(50,
                   [&] { DecideOtherInFront(front, title, chord, own, gone, [] { return true; }); });
@@ -224,7 +234,7 @@ struct THdlkansiThread::Impl {
             } else {
                 const std::string title = TitleOf(front);
                 const bool gone = TargetGone();
-                const PasteChord chord = ChordOfNewTarget(front, title, gone);
+                const ChordChoice chord = ChordOfNewTarget(front, title, gone);
                 bool putOff = false;
                 // A change may wake the Watcher before the cycle is over: the absence counts
                 // as lasting only once a cycle has passed since it was first seen.
@@ -272,8 +282,8 @@ struct THdlkansiThread::Impl {
     bool noneSeen = false;                            // the last look found no foreground window
     int noneSeenPauses = 0;                           // `pauses` at that look
     std::chrono::steady_clock::time_point noneSince;  // and its time
-    bool targetGone = false;  // the target's window was destroyed; its id may live on
-    PasteChord targetChord = PasteChord::CtrlV;  // written with `mutex` held
+    bool targetGone = false;       // the target's window was destroyed; its id may live on
+    ChordChoice targetChord;       // written with `mutex` held
     bool fallBackPending = false;  // handed to the GUI, which has not yet set auto mode
 };
 
@@ -282,8 +292,9 @@ THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherVi
     : THdlkansiThread(std::move(source), view, target, Sleeper()) {}
 
 THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view,
-                                 PasteTarget& target, Sleeper sleep)
-    : impl_(std::make_unique<Impl>(std::move(source), view, target, std::move(sleep))) {
+                                 PasteTarget& target, Sleeper sleep, ProcessProbe probe)
+    : impl_(std::make_unique<Impl>(std::move(source), view, target, std::move(sleep),
+                                   std::move(probe))) {
     impl_->thread = std::thread([impl = impl_.get()] {
         impl->Body();
         std::function<void()> ended;
@@ -321,7 +332,7 @@ bool THdlkansiThread::Suspended() const {
     return impl_->suspendCount > 0;
 }
 
-PasteChord THdlkansiThread::TargetChord() const {
+ChordChoice THdlkansiThread::TargetChoice() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->targetChord;
 }
