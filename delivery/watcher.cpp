@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "delivery/debug_trace.h"
+
 #ifdef __linux__
 #include <pthread.h>
 #endif
@@ -37,6 +39,7 @@ struct THdlkansiThread::Impl {
     // Text most recently handed to the status panel; the panel starts empty.
     std::string lastStatus;
     std::thread thread;
+    DebugTrace trace = TraceFromEnvironment();  // KAZELO_DEBUG=1: how each target's keys came
 
     Impl(std::unique_ptr<WindowSource> s, WatcherView& v, PasteTarget& t, Sleeper sl,
          ProcessProbe p)
@@ -98,7 +101,14 @@ struct THdlkansiThread::Impl {
             return targetChord;
         const std::optional<std::uint32_t> pid = source->WindowProcess(front);
         const ProcessKind process = pid ? probe(*pid) : ProcessKind::Unknown;
-        return view.ChordFor(source->WindowIdentity(front), process);
+        const ChordChoice choice = view.ChordFor(source->WindowIdentity(front), process);
+        if (trace) {
+            trace("watcher: window " + std::to_string(front) + " of process " +
+                  (pid ? std::to_string(*pid) : std::string("(not told)")) + ", " +
+                  ProcessKindName(process) + ": " + ChordName(choice.chord) +
+                  (choice.primary ? " with PRIMARY" : ""));
+        }
+        return choice;
     }
 
     // The status line names the chord when it is not the usual Ctrl+V: "xterm (Shift+Insert)".
