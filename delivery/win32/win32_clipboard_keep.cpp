@@ -5,6 +5,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -24,7 +25,11 @@ bool Open(HWND owner) {
 
 // Kept names: "#<number>" for the system's formats, the registered name for the others.
 std::string NameOf(UINT format) {
-    if (format < 0xC000) return "#" + std::to_string(format);
+    if (format < 0xC000) {
+        char number[16];
+        std::snprintf(number, sizeof number, "#%u", format);
+        return number;
+    }
     char name[256] = {};
     const int length = GetClipboardFormatNameA(format, name, sizeof name);
     return length > 0 ? std::string(name, static_cast<std::size_t>(length)) : std::string();
