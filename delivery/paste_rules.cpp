@@ -59,6 +59,14 @@ constexpr BuiltIn kBuiltIn[] = {
     {"gvim", PasteChord::ShiftInsert},
     // Emacs: yank
     {"emacs", PasteChord::CtrlY},
+    // Editors with a terminal of their own inside (Geany shows one from the start, Kate and
+    // KDevelop on request): they hold a pseudo-terminal, but their editor pastes with Ctrl+V.
+    {"geany", PasteChord::CtrlV},
+    {"org.geany.geany", PasteChord::CtrlV},
+    {"kate", PasteChord::CtrlV},
+    {"org.kde.kate", PasteChord::CtrlV},
+    {"kdevelop", PasteChord::CtrlV},
+    {"org.kde.kdevelop", PasteChord::CtrlV},
     // Windows: the console (conhost) and Windows Terminal paste with Ctrl+V; gVim's "*"
     // register is the clipboard there, mintty and PuTTY paste it with Shift+Insert.
     {"consolewindowclass", PasteChord::CtrlV},

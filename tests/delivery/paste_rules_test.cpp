@@ -98,6 +98,9 @@ TEST(PasteRules, ChoiceByRuleTableAndProcess) {
         {{"xterm", "XTerm"}, T, {PasteChord::ShiftInsert, Table, true}},
         {{"emacs", "Emacs"}, T, {PasteChord::CtrlY, Table, false}},
         {{"gvim", "Gvim"}, T, {PasteChord::ShiftInsert, Table, true}},
+        // editors with a terminal inside, which Geany shows from the start
+        {{"geany", "Geany"}, T, {PasteChord::CtrlV, Table, false}},
+        {{"org.kde.kate"}, T, {PasteChord::CtrlV, Table, false}},
         // a terminal of the table: by its process where it can be seen, else by the table
         {{"konsole", "konsole"}, T, {PasteChord::CtrlShiftV, Pty, true}},
         {{"xfce4-terminal", "Xfce4-terminal"}, U, {PasteChord::CtrlShiftV, Table, false}},
