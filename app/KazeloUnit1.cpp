@@ -3,18 +3,24 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/controls.h"
+#include "app/colours.h"
+#include "app/containers.h"
 #include "app/error_box.h"
+#include "app/fonts.h"
+#include "app/mode_button.h"
+#include "app/page_control.h"
 #include "app/pictures_qt.h"
+#include "app/tag_and_glyph.h"
+#include "app/tooltip_filter.h"
 
 namespace kazelo {
-
 
 TForm1::TForm1(DeliveryBackend& backend, std::string settingsPath, QWidget* parent)
     : QWidget(parent), backend_(backend), settingsPath_(std::move(settingsPath)) {
@@ -42,6 +48,7 @@ TForm1::TForm1(DeliveryBackend& backend, std::string settingsPath, QWidget* pare
     BuildTagPage(pages->AddPage(QStringLiteral("MainTab3"), QStringLiteral("タグ")));
     column->addWidget(pages, 1);
     column->addWidget(BuildBottomStrip());
+    SetUpSearch();
 }
 
 TForm1::~TForm1() {
@@ -53,10 +60,9 @@ QWidget* TForm1::BuildBottomStrip() {
     strip->setObjectName(QStringLiteral("Panel22"));
     strip->setFixedSize(kClientWidth, 18);
 
-    ApChengeBtn = Place(new QToolButton(strip), 0, 0, 32, 18);
+    ApChengeBtn = Place(new ModeButton(strip), 0, 0, 32, 18);
     ApChengeBtn->setObjectName(QStringLiteral("ApChengeBtn"));
     ApChengeBtn->setAutoRaise(true);
-    ApChengeBtn->setText(QStringLiteral("自動"));
     ApChengeBtn->setFont(KazeloFont(kPGothic, 12));
     SetTextColor(ApChengeBtn, QColor(0, 128, 0));
     SetHint(ApChengeBtn, QStringLiteral("【貼付切替】自動⇔固定"));

@@ -11,11 +11,12 @@
 #include "app/error_box.h"
 #include "delivery/debug_trace.h"
 #include "delivery/paste_frame.h"
-#include "delivery/paste_target.h"
 #include "delivery/platform.h"
 #include "delivery/watcher.h"
 #include "settings/kazelo_settings.h"
 #include "texts/pictogram.h"
+#include "texts/search/entry_text.h"
+#include "texts/search/history.h"
 
 class QAction;
 class QCheckBox;
@@ -28,7 +29,10 @@ class QToolButton;
 
 namespace kazelo {
 
+class ModeButton;
 class PageControl;
+class SearchWindow;
+class SearchGlue;
 
 // How a palette button is set up: its object name, its place and size in its parent, its
 // caption, its tooltip, and its Tag when it carries one. Assistive tools read `accessibleName`,
@@ -121,8 +125,6 @@ class TForm1 : public QWidget,
     SavedSettings CurrentSettings() const;
     int OuterHeight() const;
     THdlkansiThread* Watcher() const { return watcher_.get(); }
-    // The target of the next click and the mode that picks it.
-    const PasteTarget& Target() const { return target_; }
     QString StatusText() const;
 
     // Outer size limits; the frame of the designed window is 8 x 27 (205 x 460 outer for
@@ -131,34 +133,24 @@ class TForm1 : public QWidget,
     static constexpr int kMinOuterHeight = 360, kMaxOuterHeight = 460;
     static constexpr int kFrameHeight = 27, kDesignClientHeight = 433;
 
-    // 0 off, anything else on: the key labels of the access-key links and their buttons' look.
-    int EasyFocus = 0;
-    // The HTML colour name the new-page button looked up last (a box without a selection
-    // repeats it); empty until the first new page.
-    std::string ColorName;
-
-    // Controls the code addresses by name.
-    PageControl* PageControls[4] = {};
-    QRadioButton* RButtonMtab1a = nullptr;
-    QRadioButton* RButtonMtab1b = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QComboBox* ComboBoxes[3] = {};
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QToolButton* ApChengeBtn = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanel = nullptr;
-    QToolButton* BitBtn170 = nullptr;
-    QToolButton* AccessKeyButtons[12] = {};  // keys 1-9, *, 0, #
-    QToolButton* DigitButtons[10] = {};      // BitBtn125-BitBtn134: "１" ... "９", "０"
-    // "Unicodeの絵文字で貼り付ける", checkable: the context menu of the pictogram buttons and
-    // of the radio group. Checked, pictograms go as standard emoji whatever the radios show.
-    QAction* UnicodeEmojiAction = nullptr;
-    // "貼り付けた後、元のクリップボードに戻す", checkable, in the same menu: what the clipboard
-    // held before a click is put back after its paste (PasteFrame::SetRestoreClipboard).
-    QAction* RestoreClipboardAction = nullptr;
-    // The form a pictogram click inserts now.
-    OutputForm PictogramForm() const;
+    // ---- The search window (app/search_window.h), a second way in; app/search_glue.cpp ----
+    // Opens it with `typed` in its field (Ctrl+F or a key typed on the palette, kazelo
+    // --search, the global key); the target stays the window that was in front.
+    void OpenSearch(const QString& typed = {});
+    SearchWindow* Search() const { return searchWindow_; }  // nullptr until first opened
+    // Inserts `entry` as a click on its button would (the same composition, queue, status line
+    // and errors), and notes it among the recent entries.
+    void InsertSearchEntry(const SearchEntry& entry);
+    // Inserts the first entry named exactly `utf8Name` (kazelo --insert); false when none is.
+    bool InsertByName(const std::string& utf8Name);
+    InsertOptions SearchInsertOptions() const;
+    // Gives the keyboard focus back to the target, inserting nothing.
+    void ReturnFocusToTarget();
+    SearchHistory& History() { return searchHistory_; }
+    // A click on `sender` (a button of this kind) inserted its entry: it leads the recent ones.
+    void NoteInsertion(const QObject* sender, EntryKind kind);
+    void ApplySearchLists(const SearchLists& lists) override;
+    SearchLists CurrentSearchLists() const;
 
   signals:
     // Destroy has run; status as ExitStatus.
@@ -200,13 +192,44 @@ class TForm1 : public QWidget,
     void KeepPlace();
     void PlaceOnceFramed();
 
+    // The form a pictogram click inserts now.
+    OutputForm PictogramForm() const;
+
+    // 0 off, anything else on: the key labels of the access-key links and their buttons' look.
+    int EasyFocus = 0;
+    // The HTML colour name the new-page button looked up last (a box without a selection
+    // repeats it); empty until the first new page.
+    std::string ColorName;
+
+    // Controls the code addresses by name (tests find them by their object names).
+    PageControl* PageControls[4] = {};
+    QRadioButton* RButtonMtab1a = nullptr;
+    QRadioButton* RButtonMtab1b = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QComboBox* ComboBoxes[3] = {};
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    ModeButton* ApChengeBtn = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel = nullptr;
+    QToolButton* BitBtn170 = nullptr;
+    QToolButton* AccessKeyButtons[12] = {};  // keys 1-9, *, 0, #
+    QToolButton* DigitButtons[10] = {};      // BitBtn125-BitBtn134: "１" ... "９", "０"
+    // "Unicodeの絵文字で貼り付ける", checkable: the context menu of the pictogram buttons and
+    // of the radio group. Checked, pictograms go as standard emoji whatever the radios show.
+    QAction* UnicodeEmojiAction = nullptr;
+    // "貼り付けた後、元のクリップボードに戻す", checkable, in the same menu: what the clipboard
+    // held before a click is put back after its paste (PasteFrame::SetRestoreClipboard).
+    QAction* RestoreClipboardAction = nullptr;
+
     DeliveryBackend& backend_;
     std::string settingsPath_;
     PasteRules pasteRules_;  // set before the Watcher starts, only read afterwards
-    PasteTarget target_;     // shared with the Watcher and the paste frame, which go first
     std::unique_ptr<THdlkansiThread> watcher_;
     std::unique_ptr<PasteFrame> frame_;          // after watcher_: it holds pauses of the Watcher
     DebugTrace trace_ = TraceFromEnvironment();  // KAZELO_DEBUG=1: where presses land
+    // Kazelo's own window id, the one copy: kept here on the GUI thread as the native window
+    // changes, read by the Watcher (OwnWindow) and the paste frame.
     std::atomic<WindowId> ownWindow_{0};
     std::atomic<bool> destroying_{false};
     bool destroyed_ = false;
@@ -219,6 +242,13 @@ class TForm1 : public QWidget,
     QString targetStatus_;  // the Watcher's last status text, which a delivery's note covers
     QMenu* emojiMenu_ = nullptr;
     bool noteShown_ = false;
+
+    // The search window's (app/search_glue.cpp).
+    void SetUpSearch();
+    friend class SearchGlue;
+    SearchHistory searchHistory_;
+    SearchGlue* searchGlue_ = nullptr;  // a child QObject: the window's host, the palette's keys
+    SearchWindow* searchWindow_ = nullptr;  // a child window, made when first opened
 };
 
 }  // namespace kazelo

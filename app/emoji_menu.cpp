@@ -7,7 +7,8 @@
 #include <QRadioButton>
 
 #include "app/KazeloUnit1.h"
-#include "app/controls.h"
+#include "app/colours.h"
+#include "app/tooltip_filter.h"
 
 namespace kazelo {
 
@@ -44,8 +45,8 @@ void TForm1::ShowEmojiForm(bool on) {
     for (QRadioButton* radio : {RButtonMtab1a, RButtonMtab1b}) {
         if (radio == nullptr) continue;
         SetTextColor(radio, on ? kOverriddenColour : kRadioColour);
-        SetHint(radio, on ? QStringLiteral("Unicodeの絵文字で貼り付け中（右クリックで切替）")
-                          : QString());
+        SetHint(radio,
+                on ? QStringLiteral("Unicodeの絵文字で貼り付け中（右クリックで切替）") : QString());
     }
 }
 

@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "app/KazeloUnit1.h"
-#include "app/controls.h"
+#include "app/colours.h"
 #include "app/error_box.h"
+#include "app/mode_button.h"
+#include "app/tag_and_glyph.h"
 #include "app/tag_help.h"
 #include "delivery/paste_frame.h"
 #include "texts/colors.h"
@@ -57,10 +59,12 @@ void TForm1::OnClickEmoji(QObject* sender) {
         if (form == OutputForm::Emoji) return ComposeEmojiPictogram(code);
         return InsertText{EncodePictogram(code, form)};
     });
+    NoteInsertion(sender, EntryKind::Pictogram);
 }
 
 void TForm1::OnClickKigou(QObject* sender) {
     Deliver([&] { return sender->property("Caption").toByteArray().toStdString(); });
+    NoteInsertion(sender, EntryKind::Symbol);
 }
 
 void TForm1::OnClickTag(QObject* sender) {
@@ -68,6 +72,7 @@ void TForm1::OnClickTag(QObject* sender) {
         const int form = CheckBox1->isChecked() ? 1 : 0;
         return ComposeTagInsert(TagOf(sender), form, EasyFocus, PictogramForm());
     });
+    NoteInsertion(sender, EntryKind::Tag);
 }
 
 void TForm1::OnClickTag_html(QObject* sender) {
@@ -76,6 +81,7 @@ void TForm1::OnClickTag_html(QObject* sender) {
                                   ComboBoxes[0]->currentIndex(), ComboBoxes[1]->currentIndex(),
                                   ComboBoxes[2]->currentIndex(), ColorName);
     });
+    NoteInsertion(sender, EntryKind::Tag);
 }
 
 namespace {
@@ -110,8 +116,7 @@ void TForm1::ColourPreviews() {
 }
 
 void TForm1::ApChengeBtnClick(QObject*) {
-    SwitchMode(target_,
-               [this](const char* caption) { ApChengeBtn->setText(QString::fromUtf8(caption)); });
+    ApChengeBtn->Switch();
 }
 
 void TForm1::OnClickTagHelp(QObject*) {

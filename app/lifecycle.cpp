@@ -18,8 +18,10 @@
 #include <cstdio>
 
 #include "app/KazeloUnit1.h"
-#include "app/controls.h"
 #include "app/error_box.h"
+#include "app/mode_button.h"
+#include "app/page_control.h"
+#include "app/tooltip_filter.h"
 #include "texts/cp932.h"
 #include "texts/tag_texts.h"
 
@@ -60,12 +62,13 @@ void TForm1::LoadPasteRules() {
 }
 
 void TForm1::FormCreat() {
-    target_.TargetWindow.store(static_cast<WindowId>(winId()));  // creates the native window
-    RememberOwnWindow();
+    // Creates the native window: its id is Kazelo's own, the Watcher's first target (none).
+    ownWindow_.store(static_cast<WindowId>(winId()));
     LoadPasteRules();
-    watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this, target_);
+    watcher_ = std::make_unique<THdlkansiThread>(backend_.NewWindowSource(), *this);
+    ApChengeBtn->Follow(watcher_.get());
     frame_ = std::make_unique<PasteFrame>(
-        *watcher_, target_, backend_, [this] { return OwnWindow(); }, *this);
+        *watcher_, backend_, [this] { return OwnWindow(); }, *this);
     frame_->SetRestoreClipboard(RestoreClipboardAction->isChecked());
     // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
     QCoreApplication::instance()->installEventFilter(this);
@@ -109,6 +112,7 @@ void TForm1::FormDestroy() {
         // Terminate wakes the thread wherever it waits, so the join is prompt.
         watcher_->Terminate();
         WaitServing(*watcher_);
+        ApChengeBtn->Follow(nullptr);
         watcher_.reset();
     }
     WriteSettings(settingsPath_, CurrentSettings());
@@ -190,9 +194,7 @@ void TForm1::PostFallBackToAuto() {
         this,
         [this] {
             if (destroying_.load()) return;
-            FallBackToAuto(target_, [this](const char* caption) {
-                ApChengeBtn->setText(QString::fromUtf8(caption));
-            });
+            ApChengeBtn->FallBackToAuto();
         },
         Qt::QueuedConnection);
 }
@@ -261,6 +263,7 @@ SavedSettings TForm1::CurrentSettings() const {
     saved.easyFocus = EasyFocus;
     saved.unicodeEmoji = UnicodeEmojiAction->isChecked();
     saved.restoreClipboard = RestoreClipboardAction->isChecked();
+    saved.search = CurrentSearchLists();
     return saved;
 }
 

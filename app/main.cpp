@@ -7,6 +7,7 @@
 // with exit code 2.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -16,9 +17,13 @@
 #include "app/advice_box.h"
 #include "app/close_requests.h"
 #include "app/error_box.h"
+#include "app/global_key.h"
+#include "app/instance_commands.h"
 #include "app/platform_choice.h"
+#include "app/single_instance.h"
 #include "app/widget_map.h"
 #include "settings/kazelo_settings.h"
+#include "texts/search/matcher.h"
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -31,6 +36,26 @@ int main(int argc, char** argv) {
                      "kazelo: no desktop to show the window on: neither DISPLAY (X11) nor "
                      "WAYLAND_DISPLAY (Wayland) is set.\n");
         return 2;
+    }
+    // kazelo --search, kazelo --insert NAME: handed to the Kazelo running on this desktop, if
+    // one is (a plain kazelo brings its palette to the front); else this one starts and does it.
+    std::string badArguments;
+    const auto request = kazelo::RequestFromArguments(argc - 1, argv + 1, badArguments);
+    if (!request) {
+        std::fprintf(stderr, "kazelo: %s\nusage: kazelo [--search | --insert NAME]\n",
+                     badArguments.c_str());
+        return 2;
+    }
+    const QString instanceSocket = kazelo::InstanceSocketName();
+    if (const auto answer = kazelo::AskRunningKazelo(instanceSocket, *request)) {
+        if (answer->ok) return 0;
+        std::fprintf(stderr, "kazelo: %s\n", answer->message.c_str());
+        return 1;
+    }
+    if (request->kind == kazelo::InstanceRequest::Kind::Insert &&
+        !kazelo::FindExact(kazelo::SearchCatalogue(), request->name)) {
+        std::fprintf(stderr, "kazelo: %s\n", kazelo::NothingNamed(request->name).c_str());
+        return 1;
     }
     kazelo::ChoosePlatform();
     QApplication app(argc, argv);
@@ -65,6 +90,22 @@ int main(int argc, char** argv) {
         if (!form.Ending()) {
             form.show();
             kazelo::WriteWidgetMapWhenShown(&form);
+            // Later `kazelo` command lines of this user and desktop come to this one.
+            kazelo::InstanceServer instance(
+                [&form](const kazelo::InstanceRequest& r) { return kazelo::CarryOut(form, r); });
+            std::string why;
+            if (!instanceSocket.isEmpty() && !instance.Listen(instanceSocket, why))
+                std::fprintf(stderr, "kazelo: kazelo --search will start another Kazelo: %s\n",
+                             why.c_str());
+            // Ctrl+Alt+K from any window opens the search for that window.
+            kazelo::GlobalSearchKey searchKey([&form] { form.OpenSearch(); });
+            const auto key = searchKey.Start(QGuiApplication::platformName());
+            if (!key.problem.empty()) std::fprintf(stderr, "kazelo: %s\n", key.problem.c_str());
+            if (!key.note.empty()) {
+                // After the Watcher's first report, which would cover it at once.
+                QTimer::singleShot(1000, &form, [&form, note = key.note] { form.ShowNote(note); });
+            }
+            kazelo::CarryOutAtStart(form, *request);
             if (!chosen.advice.empty()) kazelo::ShowAdvice(&form, chosen.advice);
             app.exec();
         }

@@ -1,13 +1,19 @@
 // The tab "絵文字": the output-form strip and the two pictogram pages, built from the catalogue.
 #include <QFrame>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/KazeloUnit1.h"
 #include "app/buttons/pictogram_catalogue.h"
-#include "app/controls.h"
+#include "app/colours.h"
+#include "app/containers.h"
 #include "app/error_box.h"
+#include "app/fonts.h"
+#include "app/hatch_backdrop.h"
+#include "app/page_control.h"
 #include "app/pictures_qt.h"
+#include "app/tag_and_glyph.h"
 #include "texts/emoji.h"
 
 namespace kazelo {

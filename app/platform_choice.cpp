@@ -7,15 +7,21 @@
 #include <unistd.h>
 #endif
 
+// The backends of the build: KAZELO_HAVE_<PLATFORM> comes with each one's library.
 #include "delivery/null/null_backend.h"
 #ifdef _WIN32
 #include "delivery/win32/win32_backend.h"
-#else
-#include "delivery/gnome/gnome_backend.h"
-#include "delivery/wayland/session.h"
-#include "delivery/wayland/wayland_backend.h"
+#endif
+#ifdef KAZELO_HAVE_X11
 #include "delivery/x11/x11_backend.h"
 #include "delivery/xwayland/xwayland_backend.h"
+#endif
+#ifdef KAZELO_HAVE_WAYLAND
+#include "delivery/wayland/session.h"
+#include "delivery/wayland/wayland_backend.h"
+#endif
+#ifdef KAZELO_HAVE_GNOME
+#include "delivery/gnome/gnome_backend.h"
 #endif
 
 namespace kazelo {
@@ -26,6 +32,18 @@ namespace {
 bool Set(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+// wlroots' and KWin's protocols, or GNOME Shell with Kazelo's extension serving it (one that
+// refuses this Kazelo leaves it on XWayland, where the status line and a box say so).
+bool NativeWaylandServed() {
+#ifdef KAZELO_HAVE_WAYLAND
+    if (wayland::ProbeProtocols(nullptr).Complete()) return true;
+#endif
+#ifdef KAZELO_HAVE_GNOME
+    if (GnomeBridgeRunning()) return true;
+#endif
+    return false;
 }
 
 }  // namespace
@@ -46,9 +64,7 @@ bool HasDesktop() {
 void ChoosePlatform() {
 #ifndef _WIN32
     if (Set("QT_QPA_PLATFORM") || !Set("WAYLAND_DISPLAY")) return;
-    // wlroots' and KWin's protocols, or GNOME Shell with Kazelo's extension serving it (one
-    // that refuses this Kazelo leaves it on XWayland, where the status line and a box say so).
-    if (wayland::ProbeProtocols(nullptr).Complete() || GnomeBridgeRunning()) {
+    if (NativeWaylandServed()) {
         setenv("QT_QPA_PLATFORM", "wayland", 1);
     } else if (Set("DISPLAY")) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -59,20 +75,30 @@ void ChoosePlatform() {
 PlatformBackend BackendForPlatform(const QString& platform) {
 #ifdef _WIN32
     if (platform == QLatin1String("windows")) return {MakeWin32Backend(), {}};
-#else
+#endif
+#ifdef KAZELO_HAVE_X11
     if (platform == QLatin1String("xcb")) {
         if (!Set("WAYLAND_DISPLAY")) return {MakeX11Backend(), {}};
+#ifdef KAZELO_HAVE_GNOME
         // GNOME Shell whose extension does not serve Kazelo: the status line and the box say
         // why and what to do.
         gnome::Advice advice = GnomeAdvice();
         auto backend = MakeXWaylandBackend(advice.status);
         return {std::move(backend), std::move(advice.box)};
-    }
-    if (platform == QLatin1String("wayland")) {
-        if (auto backend = MakeWaylandBackend()) return {std::move(backend), {}};
-        return {MakeGnomeBackend(), {}};
+#else
+        return {MakeXWaylandBackend({}), {}};
+#endif
     }
 #endif
+    if (platform == QLatin1String("wayland")) {
+#ifdef KAZELO_HAVE_WAYLAND
+        if (auto backend = MakeWaylandBackend()) return {std::move(backend), {}};
+#endif
+#ifdef KAZELO_HAVE_GNOME
+        if (auto backend = MakeGnomeBackend()) return {std::move(backend), {}};
+#endif
+        return {};
+    }
     if (platform == QLatin1String("offscreen")) return {MakeNullBackend(), {}};
     return {};
 }

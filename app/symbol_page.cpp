@@ -1,10 +1,15 @@
 // The tab "記号": three symbol sub-pages built from the catalogue.
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/KazeloUnit1.h"
 #include "app/buttons/symbol_catalogue.h"
-#include "app/controls.h"
+#include "app/containers.h"
 #include "app/error_box.h"
+#include "app/fonts.h"
+#include "app/hatch_backdrop.h"
+#include "app/lazy_page.h"
+#include "app/page_control.h"
 #include "texts/cp932.h"
 
 namespace kazelo {

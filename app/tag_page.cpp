@@ -3,13 +3,24 @@
 // places and fonts of the buttons are this file's table.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/KazeloUnit1.h"
 #include "app/buttons/tag_buttons.h"
-#include "app/controls.h"
+#include "app/caption_glyph_button.h"
+#include "app/colours.h"
+#include "app/containers.h"
 #include "app/error_box.h"
+#include "app/fit_caption.h"
+#include "app/fonts.h"
+#include "app/hatch_backdrop.h"
+#include "app/lazy_page.h"
+#include "app/list_box.h"
+#include "app/page_control.h"
 #include "app/pictures_qt.h"
+#include "app/tag_and_glyph.h"
+#include "app/tooltip_filter.h"
 #include "texts/colors.h"
 #include "texts/cp932.h"
 #include "texts/tag_texts.h"

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/controls.h"
+#include "app/page_control.h"
 
 namespace kazelo {
 namespace {

@@ -23,7 +23,7 @@ build=${BENCH_BUILD:-$root/build}
 exe=$(realpath "${1:-$build/app/kazelo}")
 runs=${BENCH_RUNS:-7}
 idle_seconds=${BENCH_IDLE_SECONDS:-20}
-source "$root/scripts/e2e/desktop.sh"
+source "$root/tests/e2e/lib/x11.sh"
 source "$root/bench/lib.sh"
 bench_tools "$build"
 
@@ -52,7 +52,7 @@ close_launched() {
 }
 
 prepare() {  # the programs in folders of their own, Kazelo's settings file beside it
-    work="$DESKTOP_DIR/bench"
+    work="$X11_DIR/bench"
     mkdir -p "$work/kazelo" "$work/baseline"
     cp "$exe" "$work/kazelo/kazelo"
     cp "$BASELINE" "$work/baseline/baseline"
@@ -61,7 +61,7 @@ prepare() {  # the programs in folders of their own, Kazelo's settings file besi
 
 echo "Kazelo: $exe"
 echo "start-up, memory and close under openbox ($runs runs each, taking turns):"
-desktop_start
+x11_start
 prepare
 # A first run of each fills the file cache, and Kazelo writes its settings file on closing.
 for name in kazelo baseline; do
@@ -96,7 +96,7 @@ row "start to visible window, ms" map
 row "start to first paint, ms" paint
 row "RSS after start, MiB" rss
 row "close to exit, ms" close
-desktop_stop
+x11_stop
 
 # --- idle ---------------------------------------------------------------------------------------
 
@@ -113,7 +113,7 @@ thread_use() {  # <before> <after>
     awk -v s="$idle_seconds" 'NR == FNR {run[$1] = $3; n[$1] = $4; next}
         {printf "%s %.3f %.1f\n", $2, ($3 - run[$1]) / 1e7 / s, ($4 - n[$1]) / s}' "$1" "$2"
 }
-xserver_ns() { threads "$_DESKTOP_XVFB_PID" | awk '{s += $3} END {print s}'; }
+xserver_ns() { threads "$X11_XVFB_PID" | awk '{s += $3} END {print s}'; }
 
 # Measures one stretch of idle time; <name> "-" for none. Prints the figures' lines.
 idle_run() {  # <label> <name> [program arguments]
@@ -121,7 +121,7 @@ idle_run() {  # <label> <name> [program arguments]
     shift 2
     if [[ $name != - ]]; then
         launch "$name" "$@"
-        editor_focus
+        x11_editor_focus
         sleep 2
         threads "$PID" >"$work/before"
     fi
@@ -158,13 +158,13 @@ for wm in openbox none; do
     echo
     if [[ $wm == openbox ]]; then
         echo "idle over $idle_seconds s under openbox, FeatherPad in front:"
-        desktop_start
+        x11_start
     else
         echo "idle over $idle_seconds s without a window manager (Kazelo's Watcher follows the focus's events), FeatherPad focused:"
-        desktop_start --no-wm
+        x11_start --no-wm
     fi
     prepare
-    editor_start "$work/idle.txt" >/dev/null
+    x11_editor_start "$work/idle.txt"
     launch kazelo # a settings file of its own, as above
     close_launched >/dev/null
     idle_run "neither" -
@@ -174,7 +174,7 @@ for wm in openbox none; do
     else
         idle_run "palette, polling" baseline --poll
     fi
-    desktop_stop
+    x11_stop
 done
 echo
 echo "(wake-ups: the times a thread was put on a CPU; round trips: replies the X server sent)"

@@ -23,29 +23,29 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$root/build}
 exe=$(realpath "${1:-$build/app/kazelo}")
-driver=${2:-$build/tests/delivery/e2e/kazelo_delivery_driver}
+driver=${2:-$build/tests/e2e/delivery/kazelo_delivery_driver}
 clicks=${BENCH_CLICKS:-20}
 burst=${BENCH_BURST:-20}
 rounds=${BENCH_BURST_ROUNDS:-3}
 gap=${BENCH_BURST_GAP:-10}
 notices=${BENCH_NOTICES:-20}
 
-source "$root/scripts/e2e/desktop.sh"
-source "$root/tests/e2e/app_lib.sh"
+source "$root/tests/e2e/lib/x11.sh"
+source "$root/tests/e2e/lib/x11_kazelo.sh"
 source "$root/bench/lib.sh"
 bench_tools "$build"
 table=$build/tests/e2e/kazelo_symbol_table
 [[ -x $table ]] || { echo "no $table (build the target kazelo_symbol_table)" >&2; exit 1; }
 
 echo "Kazelo: $exe"
-desktop_start
-work="$DESKTOP_DIR/bench"
+x11_start
+work="$X11_DIR/bench"
 mkdir -p "$work/k"
-editor_start "$work/out.txt" >/dev/null
-xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
+x11_editor_start "$work/out.txt"
+xdotool windowsize --sync "$X11_EDITOR_WINDOW" 560 500 windowmove --sync "$X11_EDITOR_WINDOW" 0 0
 printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/k/kazelo.ini"
-kazelo_start "$exe" "$work/k"
-kazelo_page 1 0
+x11_kazelo_start "$exe" "$work/k"
+x11_kazelo_page 1 0
 
 # The symbol buttons of sub-page I, and their text as the editor saves it (UTF-8).
 names=()
@@ -59,7 +59,7 @@ expected="$work/expected"
 
 # Screen point of a button's centre.
 declare -A point
-read -r ox oy <<<"$(_kazelo_origin)"
+read -r ox oy <<<"$(x11_kazelo_origin)"
 for name in "${names[@]}"; do
     read -r left top width height <<<"$(awk -v n="$name" '$1 == n {print $2, $3, $4, $5}' "$work/k/widget-map")"
     point[$name]="$((ox + left + width / 2)) $((oy + top + height / 2))"
@@ -68,7 +68,7 @@ done
 # Starts the ruler for <answers> texts; returns once it records.
 watch_start() {
     rm -f "$work/watch" # the last run's "ready" must not be taken for this one's
-    "$XPROBE" watch "$2" "$EDITOR_WINDOW" "$1" >"$work/watch" &
+    "$XPROBE" watch "$2" "$X11_EDITOR_WINDOW" "$1" >"$work/watch" &
     watcher=$!
     wait_line "$work/watch" '^ready' 10 || { echo "the ruler did not start" >&2; exit 1; }
 }
@@ -77,8 +77,8 @@ watch_end() {
 }
 # The editor's file, saved now, equals everything expected so far?
 landed() {
-    editor_save >/dev/null
-    cmp -s "$EDITOR_FILE" "$expected"
+    x11_editor_save >/dev/null
+    cmp -s "$X11_EDITOR_FILE" "$expected"
 }
 
 echo
@@ -87,8 +87,8 @@ echo "click to text in FeatherPad, ms from the click's release ($clicks clicks, 
 : >"$work/to-title"
 for ((i = 0; i < clicks; i++)); do
     name=${names[i % ${#names[@]}]}
-    editor_save >/dev/null # the title loses its "*"
-    target_editor
+    x11_editor_save >/dev/null # the title loses its "*"
+    x11_target_editor
     watch_start 1 10
     read -r x y <<<"${point[$name]}"
     xdotool mousemove --sync "$x" "$y" click 1
@@ -107,9 +107,9 @@ echo
 echo "burst of $burst clicks on different buttons, $gap ms apart ($rounds rounds):"
 : >"$work/rates"
 for ((r = 0; r < rounds; r++)); do
-    editor_save >/dev/null
-    cp "$EDITOR_FILE" "$expected" # each round is judged on its own
-    target_editor
+    x11_editor_save >/dev/null
+    cp "$X11_EDITOR_FILE" "$expected" # each round is judged on its own
+    x11_target_editor
     args=()
     for ((i = 0; i < burst; i++)); do
         name=${names[(r * burst + i) % ${#names[@]}]}
@@ -129,43 +129,43 @@ for ((r = 0; r < rounds; r++)); do
     echo "$rate" >>"$work/rates"
 done
 echo "  median $(median <"$work/rates") insertions/s"
-kazelo_close 2>/dev/null
-desktop_stop
+x11_kazelo_close 2>/dev/null
+x11_stop
 
 # The Watcher noticing a new foreground window, in the delivery driver: its "status" lines get
 # the time they arrive, and activation alternates between two titled windows (the editor and
 # the bare palette).
 [[ $driver != - ]] || exit 0
 [[ -x $driver ]] || { echo "no driver at $driver (build kazelo_delivery_driver)" >&2; exit 1; }
-source "$root/tests/e2e/delivery/driver_io.sh"
+source "$root/tests/e2e/lib/driver.sh"
 stamped_driver() { "$driver" | "$XPROBE" stamp "status "; }
 
-notice_runs() {  # <label> [desktop_start options]
+notice_runs() {  # <label> [x11_start options]
     local label=$1 i window active
     shift
-    desktop_start "$@"
-    work="$DESKTOP_DIR/bench"
+    x11_start "$@"
+    work="$X11_DIR/bench"
     mkdir -p "$work"
     driver_start stamped_driver
-    editor_start "$work/n.txt" >/dev/null
+    x11_editor_start "$work/n.txt"
     QT_QPA_PLATFORM=xcb "$BASELINE" >/dev/null 2>&1 & # a second titled window
     local other
     other=$(timeout 20 xdotool search --sync --onlyvisible --pid $! | head -n1)
     "$XPROBE" activate "$other" >/dev/null || true
     sleep 0.5
-    local windows=("$EDITOR_WINDOW" "$other")
+    local windows=("$X11_EDITOR_WINDOW" "$other")
     : >"$work/noticed"
     for ((i = 0; i < notices; i++)); do
         window=${windows[i % 2]}
-        forget_lines
+        driver_forget_lines
         active=$("$XPROBE" activate "$window" | awk '$1 == "sent" {print $2}')
         [[ -n $active ]] || { echo "could not activate $window" >&2; exit 1; }
-        await "status " 5 prefix
-        echo $(((${ANSWER##*@} - active) / 100)) | awk '{print $1 / 10}' >>"$work/noticed"
+        driver_await "status " 5 prefix
+        echo $(((${DRIVER_ANSWER##*@} - active) / 100)) | awk '{print $1 / 10}' >>"$work/noticed"
     done
     echo "  $label $(stats <"$work/noticed")"
     driver_stop
-    desktop_stop
+    x11_stop
 }
 echo
 echo "new foreground window noticed, ms from the request to activate it to the Watcher's handover ($notices runs):"

@@ -7,11 +7,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 exe=$(realpath "${1:-$root/build/app/kazelo}")
 runs=${BENCH_RUNS:-5}
-source "$root/scripts/e2e/desktop.sh"
-source "$root/tests/e2e/app_lib.sh"
+source "$root/tests/e2e/lib/x11.sh"
+source "$root/tests/e2e/lib/x11_kazelo.sh"
 
-desktop_start
-work="$DESKTOP_DIR/bench"
+x11_start
+work="$X11_DIR/bench"
 mkdir -p "$work"
 now_ms() { date +%s%3N; }
 
@@ -47,7 +47,7 @@ for kind in normal 50MB; do
     gone_total=0
     ended_total=0
     for ((i = 0; i < runs; i++)); do
-        kazelo_start "$exe" "$dir" >/dev/null
+        x11_kazelo_start "$exe" "$dir" >/dev/null
         read -r gone ended <<<"$(close_timed)"
         gone_total=$((gone_total + gone))
         ended_total=$((ended_total + ended))

@@ -10,7 +10,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
-source "$root/tests/e2e/wayland/wl_session.sh"
+source "$root/tests/e2e/lib/wayland_kazelo.sh"
 wl_drop_root "$0" "$build/app/kazelo"
 
 if [[ $# -ge 1 && -x $1 && ! -d $1 ]]; then exe=$(realpath "$1"); else exe=$build/app/kazelo; fi
@@ -18,25 +18,23 @@ if [[ $# -ge 1 && -x $1 && ! -d $1 ]]; then exe=$(realpath "$1"); else exe=$buil
 source "$root/bench/lib.sh"
 runs=${BENCH_RUNS:-10}
 idle_seconds=${BENCH_IDLE_SECONDS:-30}
-compositor=gnome
 export EDITOR_KIND=gnome-text-editor
 
 wl_start gnome || exit 1
 wl_pointer_start "" || exit 1
-source "$root/tests/e2e/wayland/wl_windows.sh"
 work=$WL_DIR/work
 mkdir -p "$work"
-editor_open "$work/click.txt" || exit 1
-editor=$EDITOR_PID
+wl_editor_start "$work/click.txt" || exit 1
+editor=$WL_EDITOR_PID
 # Kazelo's Wayland messages with their times, on its stderr (kazelo.log).
-WAYLAND_DEBUG=1 kazelo_open || exit 1
-log=$WL_DIR/kazelo/kazelo.log
+WAYLAND_DEBUG=1 wl_kazelo_start "$exe" || exit 1
+log=$KAZELO_LOG
 
 for ((i = 0; i < runs; i++)); do
-    use_editor "$editor"
-    control_point BitBtn1
+    wl_target "$editor"
+    wl_kazelo_point BitBtn1
     wl_click $POINT
-    wl_wait 50 is_focused "$editor"
+    try_for 5 wl_is_focused "$editor"
     sleep 0.5
 done
 # After each left button's release (BTN_LEFT 272, state 0): the first "send" is the shell's
@@ -49,7 +47,7 @@ awk 'function at() { t = $0; sub(/^\[ */, "", t); sub(/\].*/, "", t); return t +
          if (n == 1) print since() > "'"$work/shell"'"
          if (n == 2) print since() > "'"$work/editor"'"
      }' "$log"
-use_editor "$editor"
+wl_target "$editor"
 echo "GNOME Shell $(gnome-shell --version | grep -o '[0-9.]*$'), GNOME Text Editor, $runs clicks (ms):"
 echo "  click to the shell's read of the text:  $(stats <"$work/shell")"
 echo "  click to the editor's read (the paste): $(stats <"$work/editor")"

@@ -1,4 +1,4 @@
-# Shared by the bench scripts. Source after scripts/e2e/desktop.sh.
+# Shared by the bench scripts. Source after tests/e2e/lib/x11.sh or wayland.sh.
 #
 #   bench_tools <build dir>        sets XPROBE (the ruler on the X server) and BASELINE (the bare
 #                                  Qt palette), built by CMake (targets kazelo_xprobe and

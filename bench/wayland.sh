@@ -14,16 +14,16 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
-source "$root/tests/e2e/wayland/wl_session.sh"
-wl_drop_root "$0" "$build/app/kazelo" "$build/tests/app/wayland/kazelo_wl_pointer" \
-    "$build/tests/app/wayland/kazelo_wl_activation" "$build/bench/kazelo_xprobe"
+source "$root/tests/e2e/lib/wayland.sh"
+wl_drop_root "$0" "$build/app/kazelo" "$build/tests/e2e/wayland/kazelo_wl_pointer" \
+    "$build/tests/e2e/wayland/kazelo_wl_activation" "$build/bench/kazelo_xprobe"
 
 # As root the script runs again as an ordinary user, with copies of the four programs.
 if [[ $# -ge 4 ]]; then
     exe=$(realpath "$1") pointer=$(realpath "$2") activation=$(realpath "$3") xprobe=$(realpath "$4")
 else
-    exe=$build/app/kazelo pointer=$build/tests/app/wayland/kazelo_wl_pointer
-    activation=$build/tests/app/wayland/kazelo_wl_activation xprobe=$build/bench/kazelo_xprobe
+    exe=$build/app/kazelo pointer=$build/tests/e2e/wayland/kazelo_wl_pointer
+    activation=$build/tests/e2e/wayland/kazelo_wl_activation xprobe=$build/bench/kazelo_xprobe
 fi
 for tool in "$exe" "$pointer" "$activation" "$xprobe"; do
     [[ -x $tool ]] || { echo "no $tool: build the project first" >&2; exit 1; }
@@ -46,24 +46,23 @@ idle_cpu() {
 
 # --- X11: Xvfb + openbox, clicks with xdotool ----------------------------------------------
 (
-    source "$root/scripts/e2e/desktop.sh"
-    source "$root/tests/e2e/app_lib.sh"
-    desktop_start >/dev/null || exit 1
-    work=$DESKTOP_DIR/bench
+    source "$root/tests/e2e/lib/x11_kazelo.sh"
+    x11_start >/dev/null || exit 1
+    work=$X11_DIR/bench
     mkdir -p "$work/k"
-    editor_start "$work/click.txt" >/dev/null
-    xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
+    x11_editor_start "$work/click.txt"
+    xdotool windowsize --sync "$X11_EDITOR_WINDOW" 560 500 windowmove --sync "$X11_EDITOR_WINDOW" 0 0
     printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/k/kazelo.ini"
-    kazelo_start "$exe" "$work/k" >/dev/null
+    x11_kazelo_start "$exe" "$work/k" >/dev/null
     : >"$results/x11-read"
     : >"$results/x11-title"
     for ((i = 0; i < runs; i++)); do
-        editor_save >/dev/null # the title loses its "*"
-        target_editor
-        read -r ox oy <<<"$(_kazelo_origin)"
+        x11_editor_save >/dev/null # the title loses its "*"
+        x11_target_editor
+        read -r ox oy <<<"$(x11_kazelo_origin)"
         read -r left top width height <<<"$(awk '$1 == "BitBtn3" {print $2, $3, $4, $5}' "$work/k/widget-map")"
         rm -f "$work/watch"
-        "$xprobe" watch 10 "$EDITOR_WINDOW" 1 >"$work/watch" &
+        "$xprobe" watch 10 "$X11_EDITOR_WINDOW" 1 >"$work/watch" &
         watcher=$!
         wait_line "$work/watch" '^ready' 10 || { echo "the ruler did not start" >&2; exit 1; }
         xdotool mousemove --sync $((ox + left + width / 2)) $((oy + top + height / 2)) click 1
@@ -73,37 +72,35 @@ idle_cpu() {
              END {if (r && a) print a - r >> "'"$results/x11-read"'"
                   if (r && t) print t - r >> "'"$results/x11-title"'"}' "$work/watch"
     done
-    target_editor
+    x11_target_editor
     idle_cpu "$KAZELO_PID" >"$results/x11-idle"
     kill "$KAZELO_PID"
-    desktop_stop
+    x11_stop
 ) || echo "bench: the X11 part failed" >&2
 
 # --- sway: clicks through the virtual pointer ------------------------------------------------
 (
-    compositor=sway
-    source "$root/scripts/e2e/desktop.sh"
-    source "$root/tests/e2e/wayland/wl_windows.sh"
+    source "$root/tests/e2e/lib/wayland_kazelo.sh"
     wl_start sway || exit 1
     wl_pointer_start "$pointer" || exit 1
     mkdir -p "$WL_DIR/work"
-    _desktop_editor_config
-    editor_open "$WL_DIR/work/click.txt" || exit 1
-    editor=$EDITOR_PID
+    editor_config
+    wl_editor_start "$WL_DIR/work/click.txt" || exit 1
+    editor=$WL_EDITOR_PID
     # Kazelo logs every Wayland message with its time (ms) on stderr, into kazelo.log.
-    WAYLAND_DEBUG=1 kazelo_open || exit 1
-    log=$WL_DIR/kazelo/kazelo.log
+    WAYLAND_DEBUG=1 wl_kazelo_start "$exe" || exit 1
+    log=$KAZELO_LOG
     : >"$results/sway-read"
     : >"$results/sway-title"
     for ((i = 0; i < runs; i++)); do
-        saved_bytes "$editor" "$WL_DIR/work/click.txt" >/dev/null
-        use_editor "$editor"
-        control_point BitBtn3
+        wl_saved_bytes "$editor" "$WL_DIR/work/click.txt" >/dev/null
+        wl_target "$editor"
+        wl_kazelo_point BitBtn3
         wl_move $POINT
         sleep 0.2
         from=$(($(wc -l <"$log") + 1))
         wl_click $POINT
-        wl_wait 50 bash -c "tail -n +$from '$log' | grep -q 'title(\"\\*'"
+        try_for 5 bash -c "tail -n +$from '$log' | grep -q 'title(\"\\*'"
         # The release (button 272, state 0), the editor's read of the text, its new title.
         tail -n +"$from" "$log" | awk -F'[][]' '
             /wl_pointer@[0-9]+\.button\(.*, 272, 0\)/ && !r {r = $2}
@@ -112,19 +109,19 @@ idle_cpu() {
             END {if (r && a) printf "%.1f\n", a - r >> "'"$results/sway-read"'"
                  if (r && t) printf "%.1f\n", t - r >> "'"$results/sway-title"'"}'
     done
-    use_editor "$editor"
+    wl_target "$editor"
     idle_cpu "$KAZELO_PID" >"$results/sway-idle"
     # Activation round trips between the editor and a second one.
-    editor_open "$WL_DIR/work/other.txt" || exit 1
-    other=$EDITOR_PID
+    wl_editor_start "$WL_DIR/work/other.txt" || exit 1
+    other=$WL_EDITOR_PID
     mkfifo "$WL_DIR/activation.in"
     "$activation" "$runs" <"$WL_DIR/activation.in" >"$WL_DIR/activation.out" &
     tool=$!
     exec 9>"$WL_DIR/activation.in"
-    wl_wait 100 grep -q ready "$WL_DIR/activation.out"
-    use_editor "$editor"
+    try_for 10 grep -q ready "$WL_DIR/activation.out"
+    wl_target "$editor"
     echo front >&9
-    use_editor "$other"
+    wl_target "$other"
     echo front >&9
     exec 9>&-
     wait "$tool"

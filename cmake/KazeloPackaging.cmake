@@ -8,6 +8,7 @@
 #   share/gnome-shell/extensions/kazelo-bridge@kazelo/          the GNOME Shell extension for
 #   share/gnome-shell/extensions/kazelo-bridge-legacy@kazelo/   GNOME 45+ and for 43/44
 #                                                               (data/gnome-shell)
+#   share/doc/kazelo/copyright               Kazelo's licence (GPL-3.0-or-later) and the others'
 #   share/doc/kazelo/unicode-license.txt     Unicode's licence for the emoji table's data
 include(GNUInstallDirs)
 
@@ -21,7 +22,7 @@ endif()
 
 install(FILES ${KAZELO_DATA_SOURCE}/taghelp.htm DESTINATION ${KAZELO_INSTALL_DATADIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/unicode-license.txt
+install(FILES ${PROJECT_SOURCE_DIR}/docs/unicode-license.txt ${KAZELO_DATA_SOURCE}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kazelo)
 
 install(DIRECTORY ${KAZELO_DATA_SOURCE}/icons/hicolor
@@ -58,12 +59,14 @@ install(FILES ${KAZELO_DESKTOP_OUT} DESTINATION ${CMAKE_INSTALL_DATADIR}/applica
 # that names its version and marks the other out of date. Both are installed as they are in
 # the tree (the script copy of the bridge is written by scripts/gen_script_extension.py and
 # checked in). A component of their own, so that a test can install just them; the package
-# holds every component.
-foreach(uuid kazelo-bridge@kazelo kazelo-bridge-legacy@kazelo)
-    install(DIRECTORY ${KAZELO_DATA_SOURCE}/gnome-shell/${uuid}
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions
-            COMPONENT gnome-shell-extensions)
-endforeach()
+# holds every component. Only a Kazelo with the GNOME backend uses them.
+if(KAZELO_WITH_GNOME)
+    foreach(uuid kazelo-bridge@kazelo kazelo-bridge-legacy@kazelo)
+        install(DIRECTORY ${KAZELO_DATA_SOURCE}/gnome-shell/${uuid}
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions
+                COMPONENT gnome-shell-extensions)
+    endforeach()
+endif()
 
 # Debian package.
 set(CPACK_GENERATOR DEB)
@@ -76,8 +79,13 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Its buttons insert i-mode pictograms (as two Shift-JIS bytes or as numeric character "
     "references), Shift-JIS symbol characters and HTML tag snippets into the window you worked "
     "in last, by way of the clipboard and a synthetic Ctrl+V.")
-set(CPACK_PACKAGE_CONTACT "Kazelo developers <kazelo@example.org>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kazelo developers <kazelo@example.org>")
+# Whoever builds the package for others puts their own name here; by default the project's.
+set(KAZELO_PACKAGE_MAINTAINER
+    "Seed 22df76e8 maintainers <maintainers@users.noreply.c-seed-22df76e8.example>"
+    CACHE STRING "The Debian package's Maintainer: name <address>")
+set(CPACK_PACKAGE_CONTACT "${KAZELO_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KAZELO_PACKAGE_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Library dependencies (Qt, xcb, the C++ runtime) are read from the program by dpkg-shlibdeps.

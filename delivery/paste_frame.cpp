@@ -33,6 +33,7 @@ struct PasteFrame::Run {
     WindowId target = 0;
     WindowId own = 0;
     PasteChord chord = PasteChord::CtrlV;  // the keys that paste in the target
+    bool primary = false;                  // the text is to be offered as PRIMARY too
     bool primaryOffered = false;           // the text is PRIMARY too, for this delivery
     bool activated = false;                // ReleaseTarget is due
     std::int64_t focusDeadline = 0;        // the target must hold the focus by then
@@ -50,11 +51,9 @@ struct PasteFrame::Run {
     std::string note;                             // for the status line once it is delivered
 };
 
-PasteFrame::PasteFrame(THdlkansiThread& watcher, const PasteTarget& target,
-                       DeliveryBackend& backend, std::function<WindowId()> ownWindow,
-                       PasteReport& report, PasteTiming timing)
+PasteFrame::PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
+                       std::function<WindowId()> ownWindow, PasteReport& report, PasteTiming timing)
     : watcher_(watcher),
-      target_(target),
       clipboard_(backend.Clipboard()),
       input_(backend.Input()),
       timers_(backend.Timers()),
@@ -153,13 +152,24 @@ void PasteFrame::Enter(PastePhase next, const char* why) {
     phase_ = next;
 }
 
+std::unique_ptr<PasteFrame::Run> PasteFrame::TakeQueued() {
+    auto run = std::make_unique<Run>();
+    run->text = std::move(queue_.front().bytes);
+    run->encoding = queue_.front().encoding;
+    run->note = std::move(queue_.front().note);
+    queue_.pop_front();
+    // One read: the Watcher is paused, so this is the target for the whole delivery.
+    const PasteTarget target = watcher_.Target();
+    run->target = target.window;
+    run->chord = target.chord;
+    run->primary = target.primary;
+    run->own = ownWindow_();
+    return run;
+}
+
 PasteFrame::Next PasteFrame::Start() {
     if (queue_.empty()) return {Next::Stop};
-    run_ = std::make_unique<Run>();
-    run_->text = std::move(queue_.front().bytes);
-    run_->encoding = queue_.front().encoding;
-    run_->note = std::move(queue_.front().note);
-    queue_.pop_front();
+    run_ = TakeQueued();
     // Before the first text of a burst, what the clipboard holds is kept to be put back; not
     // when it is Kazelo's own text still (a failed delivery left it for the user).
     if (restore_ && !kept_ && !clipboard_.Owned()) {
@@ -177,8 +187,8 @@ PasteFrame::Next PasteFrame::Start() {
         return Finish(error.what(), {});
     }
     // Keys that the window system would drop are not sent; the text stays for the user's paste.
-    const WindowId target = target_.TargetWindow.load();
-    if (target != ownWindow_() && !input_.KeysReach(target)) return Finish({}, kElevatedTargetNote);
+    if (run_->target != run_->own && !input_.KeysReach(run_->target))
+        return Finish({}, kElevatedTargetNote);
     Activate();
     Enter(PastePhase::WaitingForFocus, "text on the clipboard, target asked to the front");
     return {Next::Now};
@@ -186,15 +196,10 @@ PasteFrame::Next PasteFrame::Start() {
 
 void PasteFrame::Activate() {
     if (!run_->activated) {
-        // One read: the Watcher is paused, so this is the target for the whole delivery.
-        run_->target = target_.TargetWindow.load();
-        const ChordChoice choice = watcher_.TargetChoice();
-        run_->chord = choice.chord;
-        run_->own = ownWindow_();
         // Offered now, while the target comes to the front, not just before the keys: under
         // XWayland the X server learns of the new selection from the compositor over another
         // connection than the keys take, and a target asking at once may find no owner yet.
-        if (choice.primary) {
+        if (run_->primary) {
             clipboard_.OfferPrimary(true);
             run_->primaryOffered = true;
         }

@@ -17,7 +17,6 @@
 #include <utility>
 
 #include "delivery/debug_trace.h"
-#include "delivery/paste_target.h"
 #include "delivery/platform.h"
 #include "delivery/watcher.h"
 #include "texts/insert_text.h"
@@ -66,8 +65,8 @@ const char* PhaseName(PastePhase phase);
 
 class PasteFrame {
   public:
-    // `target` is the one the Watcher keeps; both must outlive the frame.
-    PasteFrame(THdlkansiThread& watcher, const PasteTarget& target, DeliveryBackend& backend,
+    // Delivers to the Watcher's target; the Watcher must outlive the frame.
+    PasteFrame(THdlkansiThread& watcher, DeliveryBackend& backend,
                std::function<WindowId()> ownWindow, PasteReport& report, PasteTiming timing = {});
     ~PasteFrame();
     PasteFrame(const PasteFrame&) = delete;
@@ -116,6 +115,8 @@ class PasteFrame {
     // The one step: runs the current phase's handler until one asks to wait or stop.
     void Step();
     Next Dispatch();
+    // The oldest queued text as the delivery in progress, with the target it goes to.
+    std::unique_ptr<Run> TakeQueued();
     // The phases' handlers.
     Next Start();          // Idle: the next queued text to the clipboard
     Next LookForFocus();   // WaitingForFocus
@@ -138,7 +139,6 @@ class PasteFrame {
     Next Done(std::string error, std::string note);
 
     THdlkansiThread& watcher_;
-    const PasteTarget& target_;
     ClipboardWriter& clipboard_;
     InputTarget& input_;
     Scheduler& timers_;

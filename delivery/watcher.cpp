@@ -1,5 +1,6 @@
 #include "watcher.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -17,16 +18,18 @@
 namespace kazelo {
 
 // The pause is a counter guarded by `mutex`. The thread looks at it after every sleep and, before
-// it changes anything (TargetWindow, a handover to the view), holds `mutex` for the change, so a
+// it changes anything (the target, a handover to the view), holds `mutex` for the change, so a
 // Suspend that has returned is never followed by a change. Suspend itself only bumps the counter:
 // the thread never holds `mutex` across a platform call or a sleep, so the caller never waits on
-// more than a few stores.
+// more than a few stores. The target is written only by this thread, under `mutex`: the thread
+// reads it without the lock, every other thread with it (Target).
 struct THdlkansiThread::Impl {
     std::unique_ptr<WindowSource> source;
     WatcherView& view;
-    PasteTarget& target;
     Sleeper sleep;
     ProcessProbe probe;
+    PasteTarget target;                  // written with `mutex` held, on the Watcher's thread
+    std::atomic<Mode> mode{Mode::Auto};  // written by the window (SetMode)
 
     mutable std::mutex mutex;
     std::condition_variable resumed;
@@ -41,9 +44,13 @@ struct THdlkansiThread::Impl {
     std::thread thread;
     DebugTrace trace = TraceFromEnvironment();  // KAZELO_DEBUG=1: how each target's keys came
 
-    Impl(std::unique_ptr<WindowSource> s, WatcherView& v, PasteTarget& t, Sleeper sl,
-         ProcessProbe p)
-        : source(std::move(s)), view(v), target(t), sleep(std::move(sl)), probe(std::move(p)) {
+    // The view's own window is the first target (none), as before any window came to the front.
+    Impl(std::unique_ptr<WindowSource> s, WatcherView& v, Sleeper sl, ProcessProbe p)
+        : source(std::move(s)),
+          view(v),
+          sleep(std::move(sl)),
+          probe(std::move(p)),
+          target{v.OwnWindow()} {
         if (!probe) probe = [](std::uint32_t pid) { return TerminalProcess(pid); };
     }
 
@@ -87,18 +94,19 @@ struct THdlkansiThread::Impl {
         SetTarget(own);
     }
 
-    void SetTarget(WindowId window, ChordChoice chord = {}) {
-        target.TargetWindow.store(window);
-        targetChord = chord;
+    void SetTarget(WindowId window, const ChordChoice& chord = {}) {
+        target = {window, chord.chord, chord.primary};
         targetGone = false;
     }
 
     // The chord for `front` when it would become the target now (it is not the target, or a
     // new window under a destroyed target's id): its identity and its process are read outside
-    // the lock.
+    // the lock. The target itself keeps its keys (how they were chosen is not needed again: the
+    // hint is posted only for a new target).
     ChordChoice ChordOfNewTarget(WindowId front, const std::string& title, bool targetWasGone) {
-        if (title.empty() || (front == target.TargetWindow.load() && !targetWasGone))
-            return targetChord;
+        if (title.empty() || (front == target.window && !targetWasGone)) {
+            return {target.chord, ChordSource::Default, target.primary};
+        }
         const std::optional<std::uint32_t> pid = source->WindowProcess(front);
         const ProcessKind process = pid ? probe(*pid) : ProcessKind::Unknown;
         const ChordChoice choice = view.ChordFor(source->WindowIdentity(front), process);
@@ -121,13 +129,13 @@ struct THdlkansiThread::Impl {
     // already name a new window: that one is not the target, whatever its id. Asked after the
     // step's reads, so that a destruction those reads brought to light is counted.
     bool TargetGone() {
-        targetGone = source->TakeDestroyed(target.TargetWindow.load()) || targetGone;
+        targetGone = source->TakeDestroyed(target.window) || targetGone;
         return targetGone;
     }
 
     // The target's title as the decisions see it: empty once its window is gone.
     bool TargetTitled() {
-        const bool titled = !TitleOf(target.TargetWindow.load()).empty();
+        const bool titled = !TitleOf(target.window).empty();
         return !TargetGone() && titled;
     }
 
@@ -136,10 +144,10 @@ struct THdlkansiThread::Impl {
         if (titled) return;
         ClearTarget(own);
         fallBackPending = true;
-        // The caption "自動" and FixedTarget := 0 are set together on the GUI thread, so that
-        // a click on the mode button can never leave a caption that disagrees with the flag.
-        // Until that runs, the Watcher still sees fixed mode and reads the title of our own
-        // window, which changes nothing.
+        // The window sets auto mode on its own thread, together with what shows the mode, so
+        // that a switch of the mode there can never leave the two disagreeing. Until that
+        // runs, the Watcher still sees fixed mode and reads the title of our own window, which
+        // changes nothing.
         view.PostFallBackToAuto();
     }
 
@@ -176,7 +184,7 @@ struct THdlkansiThread::Impl {
             ClearTarget(own);
             return false;
         }
-        if (front != target.TargetWindow.load() || targetWasGone) {
+        if (front != target.window || targetWasGone) {
             lastStatus = StatusOf(title, chord.chord);
             view.PostStatusHint(ChordHint(chord));
             view.PostStatusText(lastStatus);
@@ -227,8 +235,8 @@ struct THdlkansiThread::Impl {
         std::vector<WindowId> watched;
         int timeout = -1;
         bool decided = false;
-        if (target.FixedTarget.load() == 1) {
-            const WindowId fixed = target.TargetWindow.load();
+        if (mode.load() == Mode::Fixed) {
+            const WindowId fixed = target.window;
             const bool titled = TargetTitled();
             decided = Apply([&] { DecideFixed(titled, own); });
             watched = {fixed};
@@ -257,7 +265,7 @@ struct THdlkansiThread::Impl {
                 // An absence of the foreground is looked at again a cycle later.
                 if (putOff) timeout = kCycleMs;
             }
-            watched = {front, target.TargetWindow.load()};
+            watched = {front, target.window};
         }
         // A decision dropped for a pause is made again once the pause is over.
         if (decided) source->WaitForChange(watched, timeout);
@@ -280,7 +288,7 @@ struct THdlkansiThread::Impl {
         while (!TerminationRequested()) {
             if (source->Watching()) {
                 EventStep();
-            } else if (target.FixedTarget.load() == 1) {
+            } else if (mode.load() == Mode::Fixed) {
                 FixedCycle();
             } else {
                 AutoCycle();
@@ -293,18 +301,15 @@ struct THdlkansiThread::Impl {
     int noneSeenPauses = 0;                           // `pauses` at that look
     std::chrono::steady_clock::time_point noneSince;  // and its time
     bool targetGone = false;       // the target's window was destroyed; its id may live on
-    ChordChoice targetChord;       // written with `mutex` held
     bool fallBackPending = false;  // handed to the GUI, which has not yet set auto mode
 };
 
-THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view,
-                                 PasteTarget& target)
-    : THdlkansiThread(std::move(source), view, target, Sleeper()) {}
+THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view)
+    : THdlkansiThread(std::move(source), view, Sleeper()) {}
 
 THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view,
-                                 PasteTarget& target, Sleeper sleep, ProcessProbe probe)
-    : impl_(std::make_unique<Impl>(std::move(source), view, target, std::move(sleep),
-                                   std::move(probe))) {
+                                 Sleeper sleep, ProcessProbe probe)
+    : impl_(std::make_unique<Impl>(std::move(source), view, std::move(sleep), std::move(probe))) {
     impl_->thread = std::thread([impl = impl_.get()] {
         impl->Body();
         std::function<void()> ended;
@@ -342,9 +347,17 @@ bool THdlkansiThread::Suspended() const {
     return impl_->suspendCount > 0;
 }
 
-ChordChoice THdlkansiThread::TargetChoice() const {
+PasteTarget THdlkansiThread::Target() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->targetChord;
+    return impl_->target;
+}
+
+void THdlkansiThread::SetMode(Mode mode) {
+    impl_->mode.store(mode);
+}
+
+THdlkansiThread::Mode THdlkansiThread::CurrentMode() const {
+    return impl_->mode.load();
 }
 
 void THdlkansiThread::Terminate() {

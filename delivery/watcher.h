@@ -21,7 +21,9 @@ class WatcherView {
     virtual ~WatcherView() = default;
     virtual WindowId OwnWindow() = 0;  // current handle of Form1; thread-safe
     virtual void PostStatusText(const std::string& cp932) = 0;
-    // Fixed target lost: on the GUI thread, run FallBackToAuto (caption and flag together).
+    // Fixed target lost: on the GUI thread, set auto mode (SetMode) together with whatever
+    // shows the mode, so that the two never disagree. Until then the Watcher stays in fixed
+    // mode, changes nothing and looks again a cycle later.
     virtual void PostFallBackToAuto() = 0;
     // The chord that pastes in a program of this identity and process (PasteRules::Choose).
     // Thread-safe.
@@ -35,19 +37,24 @@ class WatcherView {
     virtual void PostStatusHint(const std::string& utf8) { (void)utf8; }
 };
 
+// Who writes what: the target (window and chord) is the Watcher's alone, written on its thread
+// under its lock and read by others through Target(); the mode is the window's, written only
+// through SetMode on the GUI thread and read by the Watcher.
 class THdlkansiThread {
   public:
-    // Starts polling at once. `target` is the window's: the Watcher follows its mode and keeps
-    // its TargetWindow; it must outlive the Watcher.
-    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view, PasteTarget& target);
+    // Auto follows the last titled window in front; Fixed keeps the target while it exists.
+    enum class Mode { Auto, Fixed };
+
+    // Starts polling at once, in auto mode, with the view's own window as the target (none).
+    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view);
     // The same with another way of sleeping `ms` milliseconds between polls (tests pace the
     // cycles with it); an empty one sleeps for real, cut short by Terminate.
     using Sleeper = std::function<void(int ms)>;
     // Tells whether a window's process is a terminal; an empty one looks in /proc
     // (TerminalProcess).
     using ProcessProbe = std::function<ProcessKind(std::uint32_t pid)>;
-    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view, PasteTarget& target,
-                    Sleeper sleep, ProcessProbe probe = {});
+    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view, Sleeper sleep,
+                    ProcessProbe probe = {});
     ~THdlkansiThread();  // terminates and joins if still running
     THdlkansiThread(const THdlkansiThread&) = delete;
     THdlkansiThread& operator=(const THdlkansiThread&) = delete;
@@ -57,10 +64,13 @@ class THdlkansiThread {
     void Resume();
     bool Suspended() const;  // true while the count is above zero
 
-    // The chord that pastes in the target, how it was chosen and whether PRIMARY goes with it,
-    // chosen when the window became the target. Read it while the Watcher is suspended, so
-    // that it goes with the TargetWindow read at that time.
-    ChordChoice TargetChoice() const;
+    // The target of the next delivery and its chord, read together. While the Watcher is
+    // suspended it stays as read. Waits at most for the Watcher's few stores of one decision.
+    PasteTarget Target() const;
+
+    // The mode the Watcher follows from its next look on; the window sets it (GUI thread).
+    void SetMode(Mode mode);
+    Mode CurrentMode() const;
 
     void Terminate();  // sets the flag tested before each step, and wakes the thread
     void WaitFor();    // joins the thread
@@ -73,25 +83,5 @@ class THdlkansiThread {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// ApChengeBtnClick's logic, on the GUI thread: caption first, then the flag.
-// `setCaption` receives "固定" or "自動" (UTF-8).
-template <class SetCaption>
-void SwitchMode(PasteTarget& target, SetCaption&& setCaption) {
-    if (target.FixedTarget.load() == 0) {
-        setCaption("固定");
-        target.FixedTarget.store(1);
-    } else {
-        setCaption("自動");
-        target.FixedTarget.store(0);
-    }
-}
-
-// The Watcher's fallback, carried out on the GUI thread: caption "自動", then FixedTarget := 0.
-template <class SetCaption>
-void FallBackToAuto(PasteTarget& target, SetCaption&& setCaption) {
-    setCaption("自動");
-    target.FixedTarget.store(0);
-}
 
 }  // namespace kazelo

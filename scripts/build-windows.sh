@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Cross-builds Kazelo for 64-bit Windows with MinGW-w64 against a minimal static Qt 6:
 #   build-windows/kazelo.exe                  the program (one file, no DLLs)
-#   build-windows/kazelo-<version>-windows.zip kazelo.exe, taghelp.htm, README.txt and
-#                                             unicode-license.txt
+#   build-windows/kazelo-<version>-windows.zip kazelo.exe, taghelp.htm, README.txt and the
+#                                             licences of Kazelo, Qt, MinGW-w64's runtime and
+#                                             Unicode's data
 #   build-windows/tests/*/kazelo_*_tests.exe  the unit tests of texts/, buttons and settings/ (under
 #                                             Wine by the ctest tests of tests/e2e/windows)
 # The static Qt comes from the archive qt6-mingw-6.4.2-static.tar.xz (checksum verified) in
 # ../shared/windows beside the clone or in /work/shared/windows; without the archive it is
 # built from Debian's qt6-base source package (30 to 90 minutes on two cores). Either way it
 # is kept unpacked in ${XDG_CACHE_HOME:-~/.cache}/kazelo/, outside the clone, for later builds.
-# Environment: KAZELO_WINDOWS_BUILD (build folder), KAZELO_WINDOWS_BUILD_TYPE (Release).
+#   build-windows/kazelo-<version>-source.tar.gz  the source kazelo.exe was built from, to be
+#                                             published with the zip (GPL and LGPL, README.md)
+# Environment: KAZELO_WINDOWS_BUILD (build folder), KAZELO_WINDOWS_BUILD_TYPE (Release),
+# KAZELO_WINDOWS_QT (the prefix of a static Qt of your own, built by
+# scripts/windows/build-qt-mingw.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KAZELO_WINDOWS_BUILD:-$root/build-windows}
@@ -21,20 +26,7 @@ say() { echo "build-windows: $*"; }
 
 # The cross compiler, Debian's Qt 6 as host tools (moc, uic, rcc), GoogleTest's sources for
 # the unit tests, zip for the download.
-packages=(g++-mingw-w64-x86-64-posix cmake ninja-build python3 qt6-base-dev qt6-base-dev-tools
-          dpkg-dev libgtest-dev zip xz-utils)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-    say "installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -qq
-    $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
-fi
+"$root/scripts/install-deps.sh" windows
 
 # --- the static Qt ---------------------------------------------------------------------------
 find_archive() {
@@ -50,12 +42,12 @@ find_archive() {
 
 # The unpacked Qt is named after the archive's checksum, so that a new archive never meets an
 # old unpack; a built Qt is named "built". The stamp file is written last: a folder without
-# it is an interrupted unpack or build and is made again.
-qt_prefix=""
+# it is an interrupted unpack or build and is made again. KAZELO_WINDOWS_QT names a Qt of your
+# own instead (to link kazelo.exe with a changed Qt).
+qt_prefix=${KAZELO_WINDOWS_QT:-}
 for candidate in "$cache/qt-$qt_sha256" "$cache/qt-built"; do
-    if [ -f "$candidate/complete" ]; then
+    if [ -z "$qt_prefix" ] && [ -f "$candidate/complete" ]; then
         qt_prefix=$candidate/qt6-mingw
-        break
     fi
 done
 if [ -z "$qt_prefix" ]; then
@@ -103,9 +95,28 @@ cp "$build/kazelo.exe" "$stage/"
 cp "$root/data/taghelp.htm" "$stage/"
 # Windows' own editors want CR LF.
 sed 's/$/\r/' "$root/data/windows/README.txt" >"$stage/README.txt"
+# The licences of what kazelo.exe holds: Kazelo's (GPL-3.0-or-later); Qt's (LGPL-3.0, which
+# adds to the GPL's text above) with Debian's copyright file of qt6-base, which names the code
+# Qt carries and its licences; MinGW-w64's runtime and winpthreads; Unicode's for the emoji data.
+sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
+sed 's/$/\r/' /usr/share/common-licenses/LGPL-3 >"$stage/qt-LGPL-3.txt"
+sed 's/$/\r/' /usr/share/doc/qt6-base-dev/copyright >"$stage/qt-copyright.txt"
+sed 's/$/\r/' /usr/share/doc/mingw-w64-x86-64-dev/copyright >"$stage/mingw-w64-copyright.txt"
 sed 's/$/\r/' "$root/docs/unicode-license.txt" >"$stage/unicode-license.txt"
 zip_file="$build/kazelo-$version-windows.zip"
 rm -f "$zip_file"
 (cd "$build/zip" && zip -q -X -r "$zip_file" "kazelo-$version")
+# The source of this kazelo.exe, uncommitted changes included, for whoever receives the zip:
+# the files git knows of (or, outside a clone, the tree without its build folders).
+source_files() {
+    if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+        git -C "$root" ls-files -co --exclude-standard -z
+    else
+        (cd "$root" && find . -path './build*' -prune -o -type f -printf '%P\0')
+    fi
+}
+source_file="$build/kazelo-$version-source.tar.gz"
+source_files | tar -C "$root" --null -T - --transform "s,^,kazelo-$version/," -czf "$source_file"
 say "$build/kazelo.exe: $(stat -c %s "$build/kazelo.exe") bytes"
 say "$zip_file: $(stat -c %s "$zip_file") bytes"
+say "$source_file: $(stat -c %s "$source_file") bytes"

@@ -3,7 +3,8 @@
 # a display it shows a short demonstration on a virtual one instead (scripts/demo.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+# What building and running need, nothing the tests alone need.
+./scripts/install-deps.sh build run
 ./scripts/build.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "kazelo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running the demonstration on a virtual one." >&2

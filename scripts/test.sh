@@ -20,9 +20,16 @@ if [[ ${1:-} == --quick ]]; then
     shift
 fi
 
-./scripts/install-deps.sh
+# Every backend, so that every test is there; the full run builds bench/'s programs too.
+backends=(-DKAZELO_WITH_X11=ON -DKAZELO_WITH_WAYLAND=ON -DKAZELO_WITH_GNOME=ON)
+if [[ $quick == 1 ]]; then
+    ./scripts/install-deps.sh build test-quick
+else
+    ./scripts/install-deps.sh all
+    backends+=(-DKAZELO_WITH_BENCH=ON)
+fi
 ./scripts/check-sources.sh
-./scripts/build.sh
+./scripts/build.sh "${backends[@]}"
 jobs=$(nproc)
 if [[ $quick == 1 ]]; then
     ctest --test-dir build --output-on-failure --timeout 120 -j "$jobs" -L '^(unit|gui)$' "$@"

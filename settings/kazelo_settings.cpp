@@ -76,6 +76,7 @@ void ReadSettings(const std::string& path, SettingsSink& sink) {
     sink.ApplyEasyFocus(Read(file, kEasyFocus));
     sink.ApplyUnicodeEmoji(Read(file, kUnicodeEmoji) != 0);
     sink.ApplyRestoreClipboard(Read(file, kRestoreClipboard) != 0);
+    sink.ApplySearchLists(ReadSearchLists(file));
 }
 
 void WriteSettings(const std::string& path, const SavedSettings& values) {
@@ -93,7 +94,8 @@ void WriteSettings(const std::string& path, const SavedSettings& values) {
     add(kEasyFocus, values.easyFocus);
     add(kUnicodeEmoji, values.unicodeEmoji ? 1 : 0);
     add(kRestoreClipboard, values.restoreClipboard ? 1 : 0);
-    if (!CreateFolders(FolderOf(path)) || !WriteProfileEntries(path, entries)) {
+    const ProfileSection search{kSearchSection, SearchListLines(values.search)};
+    if (!CreateFolders(FolderOf(path)) || !WriteProfileEntries(path, entries, {&search, 1})) {
         throw KazeloError(path + " に書き込めません");
     }
 }

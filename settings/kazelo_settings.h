@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "settings/profile_text.h"
+#include "settings/search_lists.h"
 
 namespace kazelo {
 
@@ -50,11 +51,13 @@ class SettingsSink {
     // The clipboard's former content put back after each paste ([CLIPBOARD] restore=1); off in
     // a file without the key.
     virtual void ApplyRestoreClipboard(bool on) { (void)on; }
+    // The search window's recent entries and favourites ([SEARCH]); empty without the section.
+    virtual void ApplySearchLists(const SearchLists& lists) { (void)lists; }
 };
 
 // Missing file: only ApplyColor(0,15), (1,0), (2,9). Otherwise the thirteen keys in order, then
-// the emoji form's key and the clipboard's, which Kazelo's first versions neither read nor
-// remove.
+// the emoji form's key, the clipboard's and the search window's lists, which Kazelo's first
+// versions neither read nor remove.
 // Throws KazeloError("リストのインデックスが範囲を超えています (N)") at an out-of-range page index,
 // after applying the keys before it.
 void ReadSettings(const std::string& path, SettingsSink& sink);
@@ -80,11 +83,13 @@ struct SavedSettings {
     int easyFocus = 0;
     bool unicodeEmoji = false;
     bool restoreClipboard = false;
+    SearchLists search{};
 
     bool operator==(const SavedSettings&) const = default;
 };
 
-// Sets the thirteen keys, the emoji form's and the clipboard's in one replacement of the file,
+// Sets the thirteen keys, the emoji form's and the clipboard's, and writes the search window's
+// section whole (not added while both its lists are empty), in one replacement of the file,
 // creating its folder when missing; everything else in the file is kept. Throws
 // KazeloError("<path> に書き込めません") when the file cannot be replaced; it is then left
 // exactly as it was.

@@ -26,7 +26,8 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, separator);
 }
 
-bool WriteProfileEntries(const std::string& path, std::span<const ProfileEntry> entries) {
+bool WriteProfileEntries(const std::string& path, std::span<const ProfileEntry> entries,
+                         std::span<const ProfileSection> sections) {
     std::string old;
     if (PathExists(path)) {
         auto content = ReadWholeFile(path);
@@ -36,6 +37,7 @@ bool WriteProfileEntries(const std::string& path, std::span<const ProfileEntry> 
     ProfileText text(old);
     old = std::string();  // the text holds its own copy; a large file need not be kept twice
     for (const ProfileEntry& entry : entries) text.Set(entry.section, entry.key, entry.value);
+    for (const ProfileSection& section : sections) text.ReplaceSection(section.name, section.lines);
     return ReplaceWholeFile(path, text.Bytes());
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kazelo {
 
@@ -38,10 +39,18 @@ struct ProfileEntry {
     std::string value;
 };
 
-// Sets every entry, in order, in the profile file at path with one replacement of the file
-// (a missing file counts as empty). Refused (false) as ReplaceWholeFile, and also when the
-// file exists but cannot be read, since its other content could not be kept.
-bool WriteProfileEntries(const std::string& path, std::span<const ProfileEntry> entries);
+// A section written whole (ProfileText::ReplaceSection).
+struct ProfileSection {
+    std::string_view name;
+    std::vector<std::string> lines;
+};
+
+// Sets every entry, in order, in the profile file at path, then writes each section whole,
+// with one replacement of the file (a missing file counts as empty). Refused (false) as
+// ReplaceWholeFile, and also when the file exists but cannot be read, since its other content
+// could not be kept.
+bool WriteProfileEntries(const std::string& path, std::span<const ProfileEntry> entries,
+                         std::span<const ProfileSection> sections = {});
 
 // The folder part of path ("." when it has none).
 std::string FolderOf(const std::string& path);

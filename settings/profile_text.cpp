@@ -164,6 +164,27 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
     InsertLine(at, Joined({key, "=", value}));
 }
 
+void ProfileText::ReplaceSection(std::string_view section, const std::vector<std::string>& lines) {
+    Require(!section.empty() && Trim(section) == section && !HasLineBreak(section) &&
+                section.find(']') == std::string_view::npos,
+            "ProfileText::ReplaceSection: unusable section name");
+    for (const std::string& line : lines) {
+        Require(!HasLineBreak(line) && !Trim(line).starts_with('['),
+                "ProfileText::ReplaceSection: unusable line");
+    }
+    auto header = FindSection(section);
+    if (!header) {
+        if (lines.empty()) return;
+        InsertLine(lines_.size(), Joined({"[", section, "]"}));
+        header = lines_.size() - 1;
+    }
+    std::size_t end = SectionEnd(*header);
+    while (end > *header + 1 && Content(end - 1).empty()) --end;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*header + 1),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t i = 0; i < lines.size(); ++i) InsertLine(*header + 1 + i, lines[i]);
+}
+
 std::string ProfileText::Bytes() const {
     std::size_t size = 0;
     for (const Line& line : lines_) size += line.text.size() + line.end.size();

@@ -41,6 +41,13 @@ class ProfileText {
     // line breaks anywhere, "]" in the section, "=" in the key, blanks around any of them.
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
+    // Makes `lines` the whole content of the first section named `section` (its header kept,
+    // the new lines after it, each ending with CR LF; blank lines that stood before the next
+    // section stay there); a missing section is added at the end, unless `lines` is empty, when
+    // the text is left as it is. Throws std::invalid_argument for an unusable section name or
+    // a line with a line break or one that would read as a section header.
+    void ReplaceSection(std::string_view section, const std::vector<std::string>& lines);
+
     // The whole text as bytes.
     std::string Bytes() const;
 

@@ -1,12 +1,11 @@
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <optional>
 
 #include "bridge.h"
 #include "delivery/debug_trace.h"
 #include "delivery/poll_deadline.h"
+#include "delivery/wake_event.h"
 #include "shell_desktop.h"
 #include "texts/cp932.h"
 
@@ -17,13 +16,8 @@ namespace {
 class ShellSource : public WindowSource {
   public:
     ShellSource(std::unique_ptr<Bridge> bridge, OwnWindows own)
-        : bridge_(std::move(bridge)),
-          own_(std::move(own)),
-          wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+        : bridge_(std::move(bridge)), own_(std::move(own)) {
         bridge_->Subscribe();
-    }
-    ~ShellSource() override {
-        if (wake_ >= 0) close(wake_);
     }
 
     WindowId ForegroundWindow() override {
@@ -78,27 +72,22 @@ class ShellSource : public WindowSource {
             // A broken connection: the shell is asked again after a while, as by a source
             // without signals.
             const int timeout = connected ? *wait : (*wait < 0 || *wait > 1000 ? 1000 : *wait);
-            pollfd fds[2] = {{wake_, POLLIN, 0},
+            pollfd fds[2] = {{wake_.Fd(), POLLIN, 0},
                              {connected ? bridge_->Fd() : -1, bridge_->PollEvents(), 0}};
             if (poll(fds, 2, timeout) == 0) return;
             if (fds[0].revents != 0) {
-                std::uint64_t count;
-                [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
+                wake_.Take();
                 return;
             }
         }
     }
 
-    void Wake() override {
-        const std::uint64_t one = 1;
-        if (wake_ >= 0) [[maybe_unused]]
-            ssize_t n = write(wake_, &one, sizeof one);
-    }
+    void Wake() override { wake_.Signal(); }
 
   private:
     std::unique_ptr<Bridge> bridge_;
     OwnWindows own_;
-    int wake_;
+    WakeEvent wake_;  // what Wake signals
     DebugTrace trace_ = TraceFromEnvironment();
     std::uint32_t lastFocus_ = 0;
     Focus focus_;  // the window in front at the last look

@@ -1,8 +1,6 @@
 #include "desktop.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -15,7 +13,6 @@ namespace kazelo::wayland {
 Desktop::Desktop(const char* display) {
     display_ = wl_display_connect(display);
     if (display_ == nullptr) throw std::runtime_error("no Wayland compositor");
-    changeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     static const wl_registry_listener listener = {&Desktop::OnGlobal, &Desktop::OnGlobalRemove};
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &listener, this);
@@ -23,7 +20,6 @@ Desktop::Desktop(const char* display) {
     if (!Roundtrip(5000)) {
         wl_registry_destroy(registry_);
         wl_display_disconnect(display_);
-        if (changeFd_ >= 0) close(changeFd_);
         throw std::runtime_error("the Wayland compositor does not answer");
     }
     // The first seat: activation and the virtual keyboard both name it.
@@ -35,14 +31,11 @@ Desktop::~Desktop() {
     wl_registry_destroy(registry_);
     wl_display_flush(display_);
     wl_display_disconnect(display_);
-    if (changeFd_ >= 0) close(changeFd_);
 }
 
 void Desktop::NoteChange() {
     ++changes_;
-    const std::uint64_t one = 1;
-    if (changeFd_ >= 0) [[maybe_unused]]
-        ssize_t n = write(changeFd_, &one, sizeof one);
+    changed_.Signal();
 }
 
 int Desktop::Fd() const {

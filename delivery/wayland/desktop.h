@@ -12,6 +12,8 @@
 #include <mutex>
 #include <string>
 
+#include "delivery/wake_event.h"
+
 struct wl_display;
 struct wl_registry;
 struct wl_callback;
@@ -56,7 +58,7 @@ class Desktop {
     bool Passed(std::uint64_t barrier) const { return barrierDone_ >= barrier; }
 
     // With the mutex held, from event handlers: the toplevels changed (one became active, got
-    // a title, came or went). Counted, and ChangeFd becomes readable, so that a thread waiting
+    // a title, came or went). Counted, and ChangeEvent is signalled, so that a thread waiting
     // for changes wakes also when another thread read the events.
     void NoteChange();
     // A change that is a new window: its time is kept (NewWindowAt), see Source::WaitForChange.
@@ -66,7 +68,7 @@ class Desktop {
     }
     std::chrono::steady_clock::time_point NewWindowAt() const { return newWindowAt_; }
     std::uint64_t Changes() const { return changes_; }
-    int ChangeFd() const { return changeFd_; }
+    WakeEvent& ChangeEvent() { return changed_; }
 
   private:
     static void OnGlobal(void* data, wl_registry*, std::uint32_t name, const char* interface,
@@ -84,7 +86,7 @@ class Desktop {
     std::uint64_t barrierDone_ = 0;
     std::uint64_t changes_ = 0;
     std::chrono::steady_clock::time_point newWindowAt_;
-    int changeFd_ = -1;  // an eventfd
+    WakeEvent changed_;  // signalled by NoteChange
 };
 
 }  // namespace kazelo::wayland

@@ -1,8 +1,6 @@
 #include "session.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <optional>
 #include <stdexcept>
@@ -10,6 +8,7 @@
 #include "clipboard.h"
 #include "delivery/new_window_settle.h"
 #include "delivery/poll_deadline.h"
+#include "delivery/wake_event.h"
 #include "desktop.h"
 #include "keyboard.h"
 #include "texts/cp932.h"
@@ -21,11 +20,7 @@ namespace {
 // The compositor tells of every change: the Watcher sleeps until one comes (or Wake).
 class Source : public WindowSource {
   public:
-    Source(Desktop& desktop, Toplevels& toplevels)
-        : desktop_(desktop), toplevels_(toplevels), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-    ~Source() override {
-        if (wake_ >= 0) close(wake_);
-    }
+    Source(Desktop& desktop, Toplevels& toplevels) : desktop_(desktop), toplevels_(toplevels) {}
 
     WindowId ForegroundWindow() override {
         std::lock_guard lock(desktop_.Mutex());
@@ -60,7 +55,7 @@ class Source : public WindowSource {
 
     // Returns once anything changed since the last read, the newest window given its grace
     // (new_window_settle.h). Another thread may read the events first: the Desktop's change
-    // descriptor wakes this one then.
+    // event wakes this one then.
     void WaitForChange(const std::vector<WindowId>&, int timeoutMs) override {
         const PollDeadline deadline(timeoutMs);
         for (;;) {
@@ -79,31 +74,24 @@ class Source : public WindowSource {
             }
             const std::optional<int> wait = deadline.Next();
             if (!wait) return;
-            pollfd fds[3] = {{wake_, POLLIN, 0},
-                             {desktop_.ChangeFd(), POLLIN, 0},
+            pollfd fds[3] = {{wake_.Fd(), POLLIN, 0},
+                             {desktop_.ChangeEvent().Fd(), POLLIN, 0},
                              {connected ? desktop_.Fd() : -1, POLLIN, 0}};
             if (poll(fds, 3, *wait) == 0) return;
-            std::uint64_t count;
             if (fds[0].revents != 0) {
-                [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
+                wake_.Take();
                 return;
             }
-            if (fds[1].revents != 0) {
-                [[maybe_unused]] ssize_t n = read(desktop_.ChangeFd(), &count, sizeof count);
-            }
+            if (fds[1].revents != 0) desktop_.ChangeEvent().Take();
         }
     }
 
-    void Wake() override {
-        const std::uint64_t one = 1;
-        if (wake_ >= 0) [[maybe_unused]]
-            ssize_t n = write(wake_, &one, sizeof one);
-    }
+    void Wake() override { wake_.Signal(); }
 
   private:
     Desktop& desktop_;
     Toplevels& toplevels_;
-    int wake_;
+    WakeEvent wake_;          // what Wake signals
     std::uint64_t seen_ = 0;  // the Desktop's changes when last read
 };
 

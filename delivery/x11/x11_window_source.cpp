@@ -1,8 +1,6 @@
 #include "x11_window_source.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +12,7 @@
 
 #include "delivery/new_window_settle.h"
 #include "delivery/poll_deadline.h"
+#include "delivery/wake_event.h"
 #include "x11_connection.h"
 #include "x11_event_masks.h"
 #include "x11_focus_follow.h"
@@ -60,16 +59,11 @@ class X11WindowSource : public WindowSource {
   public:
     explicit X11WindowSource(const char* display)
         : x_(display), masks_(x_.Raw()), follow_(x_, masks_) {
-        wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (!x_.Ok()) return;
         // The root's SubstructureNotify tells when a window is mapped (kNewWindowSettle), and
         // without a manager of its children (FocusFollow).
         masks_.Add(x_.Root(), XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
         xcb_flush(x_.Raw());
-    }
-
-    ~X11WindowSource() override {
-        if (wake_ >= 0) close(wake_);
     }
 
     // A step of the Watcher begins: what it reads from now on is news to it.
@@ -169,11 +163,11 @@ class X11WindowSource : public WindowSource {
             xcb_flush(x_.Raw());
             const std::optional<int> wait = deadline.Next();
             if (!wait) return;
-            pollfd fds[2] = {{xcb_get_file_descriptor(x_.Raw()), POLLIN, 0}, {wake_, POLLIN, 0}};
-            if (poll(fds, wake_ >= 0 ? 2 : 1, *wait) < 0) return;
+            pollfd fds[2] = {{xcb_get_file_descriptor(x_.Raw()), POLLIN, 0},
+                             {wake_.Fd(), POLLIN, 0}};
+            if (poll(fds, 2, *wait) < 0) return;
             if (fds[1].revents != 0) {
-                std::uint64_t count = 0;
-                [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
+                wake_.Take();
                 return;
             }
             if (fds[0].revents & (POLLERR | POLLHUP)) return;
@@ -182,11 +176,7 @@ class X11WindowSource : public WindowSource {
         SettleNewWindow(wake_, mappedAt_);
     }
 
-    void Wake() override {
-        const std::uint64_t one = 1;
-        if (wake_ >= 0) [[maybe_unused]]
-            ssize_t n = write(wake_, &one, sizeof one);
-    }
+    void Wake() override { wake_.Signal(); }
 
   private:
     // Reads the notifications, then finds out whether an EWMH manager runs when that is not
@@ -320,7 +310,7 @@ class X11WindowSource : public WindowSource {
     XConnection x_;
     EventMasks masks_;
     FocusFollow follow_;        // without a manager
-    int wake_ = -1;             // eventfd that Wake writes to
+    WakeEvent wake_;            // what Wake signals
     std::optional<bool> ewmh_;  // an EWMH manager answers; unknown until asked
     xcb_window_t checkWindow_ = XCB_NONE;
     bool activeKnown_ = false;

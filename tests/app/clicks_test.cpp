@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "app/controls.h"
+#include "app/tag_and_glyph.h"
 #include "tests/app/window_fixture.h"
 #include "texts/cp932.h"
 #include "texts/tag_texts.h"
@@ -40,7 +40,7 @@ class ClickTest : public ShownWindowTest {
         return desktop_.ClipboardBytes();
     }
     void SetOutputForm(bool shiftJis) {
-        (shiftJis ? form_->RButtonMtab1a : form_->RButtonMtab1b)->setChecked(true);
+        Child<QRadioButton>(shiftJis ? "RButtonMtab1a" : "RButtonMtab1b")->setChecked(true);
     }
 };
 
@@ -49,7 +49,7 @@ TEST_F(ClickTest, PictogramInBothOutputForms) {
     EXPECT_EQ(ClickAndRead("BitBtn1"), Bytes({0xF8, 0x9F}));
     EXPECT_EQ(ClickAndRead("BitBtn125"), Bytes({0xF9, 0x87}));
     SetOutputForm(false);
-    EXPECT_FALSE(form_->RButtonMtab1a->isChecked());
+    EXPECT_FALSE(Child<QRadioButton>("RButtonMtab1a")->isChecked());
     EXPECT_EQ(ClickAndRead("BitBtn1"), "&#63647;");
     EXPECT_EQ(ClickAndRead("BitBtn134"), "&#63888;");
 }
@@ -97,7 +97,7 @@ TEST_F(ClickTest, SymbolIsItsCaptionWhateverTheOptions) {
             SCOPED_TRACE(std::string(shiftJis ? "Shift-JIS" : "numeric") +
                          (tagDoc ? ", annotated" : ", plain"));
             SetOutputForm(shiftJis);
-            form_->CheckBox1->setChecked(tagDoc);
+            Child<QCheckBox>("CheckBox1")->setChecked(tagDoc);
             for (const auto& s : symbols) EXPECT_EQ(ClickAndRead(s.name), s.bytes) << s.name;
         }
     }
@@ -120,10 +120,10 @@ TEST_F(ClickTest, SymbolIsItsCaptionWhateverTheOptions) {
 }
 
 TEST_F(ClickTest, TagInPlainAndAnnotatedForm) {
-    form_->CheckBox1->setChecked(false);
+    Child<QCheckBox>("CheckBox1")->setChecked(false);
     EXPECT_EQ(ClickAndRead("BitBtn169"), "<!--  -->\r\n");
     EXPECT_EQ(ClickAndRead("Button1"), "<FONT SIZE=\"7\"></FONT>\r\n");
-    form_->CheckBox1->setChecked(true);
+    Child<QCheckBox>("CheckBox1")->setChecked(true);
     EXPECT_EQ(ClickAndRead("BitBtn169"), Utf8ToCp932("<!-- コメント -->\r\n"));
 }
 
@@ -153,10 +153,10 @@ TEST_F(ClickTest, AccessKeyFollowsEasyFocusAndOutputForm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.easy) + (c.shiftJis ? " Shift-JIS " : " numeric ") +
                      std::to_string(c.form));
-        if (form_->EasyFocus != c.easy) Click("SpeedButton344");
-        ASSERT_EQ(form_->EasyFocus, c.easy);
+        if (EasyFocus() != c.easy) Click("SpeedButton344");
+        ASSERT_EQ(EasyFocus(), c.easy);
         SetOutputForm(c.shiftJis);
-        form_->CheckBox1->setChecked(c.form == 1);
+        Child<QCheckBox>("CheckBox1")->setChecked(c.form == 1);
         EXPECT_EQ(ClickAndRead("BitBtn199"), c.text);
     }
     // The key "#" with easy focus on: the full-width "＃" itself, in either output form.
@@ -192,7 +192,7 @@ TEST_F(ClickTest, NewPageTakesTheBoxesColours) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        form_->CheckBox1->setChecked(c.annotated);
+        Child<QCheckBox>("CheckBox1")->setChecked(c.annotated);
         if (c.boxes) {
             for (int i = 0; i < 3; ++i) form_->ApplyColor(i, (*c.boxes)[i]);
         }
@@ -214,19 +214,21 @@ TEST_F(ClickTest, BusyClipboardShowsTheErrorAndTheProgramGoesOn) {
 }
 
 TEST_F(ClickTest, ModeButtonSwitchesAndFallsBack) {
+    using Mode = THdlkansiThread::Mode;
+    auto* button = Child<QToolButton>("ApChengeBtn");
     Click("ApChengeBtn");
-    EXPECT_EQ(form_->ApChengeBtn->text(), QStringLiteral("固定"));
-    EXPECT_EQ(form_->Target().FixedTarget.load(), 1);
+    EXPECT_EQ(button->text(), QStringLiteral("固定"));
+    EXPECT_EQ(form_->Watcher()->CurrentMode(), Mode::Fixed);
     EXPECT_FALSE(form_->Watcher()->Suspended());
     form_->PostFallBackToAuto();
-    EXPECT_EQ(form_->ApChengeBtn->text(), QStringLiteral("固定"));  // queued, not yet run
+    EXPECT_EQ(button->text(), QStringLiteral("固定"));  // queued, not yet run
     QCoreApplication::processEvents();
-    EXPECT_EQ(form_->ApChengeBtn->text(), QStringLiteral("自動"));
-    EXPECT_EQ(form_->Target().FixedTarget.load(), 0);
+    EXPECT_EQ(button->text(), QStringLiteral("自動"));
+    EXPECT_EQ(form_->Watcher()->CurrentMode(), Mode::Auto);
     Click("ApChengeBtn");
     Click("ApChengeBtn");
-    EXPECT_EQ(form_->ApChengeBtn->text(), QStringLiteral("自動"));
-    EXPECT_EQ(form_->Target().FixedTarget.load(), 0);
+    EXPECT_EQ(button->text(), QStringLiteral("自動"));
+    EXPECT_EQ(form_->Watcher()->CurrentMode(), Mode::Auto);
 }
 
 // The Watcher's title of another window reaches the status line, shown from its CP932 bytes.
@@ -237,7 +239,7 @@ TEST_F(ClickTest, StatusLineShowsTheTargetTitle) {
         QTest::qWait(20);
     }
     EXPECT_EQ(form_->StatusText(), QStringLiteral("メモ帳 - a.txt"));
-    EXPECT_EQ(form_->Target().TargetWindow.load(), editor);
+    EXPECT_EQ(form_->Watcher()->Target().window, editor);
 
     // A delivery that cannot reach the target says so in the status line; the next one that
     // works shows the target again, with no change of target in between.
@@ -253,22 +255,22 @@ TEST_F(ClickTest, StatusLineShowsTheTargetTitle) {
 
 TEST_F(ClickTest, PreviewsFollowTheUsersChoice) {
     // Start-up colouring from the defaults: white ground, black text, red link.
-    EXPECT_EQ(form_->Label1->palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_EQ(form_->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
-    EXPECT_EQ(form_->Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QComboBox* background = form_->ComboBoxes[0];
+    EXPECT_EQ(Child<QLabel>("Label1")->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(Child<QLabel>("Label1")->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(Child<QLabel>("Label2")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QComboBox* background = ColourBox(0);
     background->setCurrentIndex(4);
     emit background->activated(4);
-    EXPECT_EQ(form_->Label1->palette().color(QPalette::Window), QColor(0, 0, 128));
-    EXPECT_EQ(form_->Label2->palette().color(QPalette::Window), QColor(0, 0, 128));
-    QComboBox* link = form_->ComboBoxes[2];
+    EXPECT_EQ(Child<QLabel>("Label1")->palette().color(QPalette::Window), QColor(0, 0, 128));
+    EXPECT_EQ(Child<QLabel>("Label2")->palette().color(QPalette::Window), QColor(0, 0, 128));
+    QComboBox* link = ColourBox(2);
     link->setCurrentIndex(10);
     emit link->activated(10);
-    EXPECT_EQ(form_->Label2->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-    EXPECT_EQ(form_->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(Child<QLabel>("Label2")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(Child<QLabel>("Label1")->palette().color(QPalette::WindowText), QColor(Qt::black));
     // A selection made by the program alone recolours nothing.
-    form_->ComboBoxes[1]->setCurrentIndex(9);
-    EXPECT_EQ(form_->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    ColourBox(1)->setCurrentIndex(9);
+    EXPECT_EQ(Child<QLabel>("Label1")->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
 }  // namespace

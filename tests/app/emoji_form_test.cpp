@@ -47,51 +47,55 @@ TEST_F(EmojiFormTest, ContextMenuOnPictogramsAndRadioGroupChoosesIt) {
         ASSERT_NE(menu, nullptr) << name;
         // The emoji form first; below it, apart, the restoring of the clipboard.
         ASSERT_EQ(menu->actions().size(), 3) << name;
-        EXPECT_EQ(menu->actions()[0], form_->UnicodeEmojiAction) << name;
+        EXPECT_EQ(menu->actions()[0], EmojiAction()) << name;
         EXPECT_TRUE(menu->actions()[1]->isSeparator()) << name;
-        EXPECT_EQ(menu->actions()[2], form_->RestoreClipboardAction) << name;
+        EXPECT_EQ(menu->actions()[2], RestoreAction()) << name;
         EXPECT_EQ(menu->actions()[0]->text(), item);
         EXPECT_TRUE(menu->actions()[0]->isCheckable());
     }
     // Other buttons keep no menu.
     EXPECT_EQ(ContextMenuOf("SpeedButton1"), nullptr);
 
-    const QRect radioA = form_->RButtonMtab1a->geometry(),
-                radioB = form_->RButtonMtab1b->geometry();
-    EXPECT_FALSE(form_->UnicodeEmojiAction->isChecked());
-    form_->UnicodeEmojiAction->trigger();
-    EXPECT_TRUE(form_->UnicodeEmojiAction->isChecked());
+    const QRect radioA = Child<QRadioButton>("RButtonMtab1a")->geometry(),
+                radioB = Child<QRadioButton>("RButtonMtab1b")->geometry();
+    EXPECT_FALSE(EmojiAction()->isChecked());
+    EmojiAction()->trigger();
+    EXPECT_TRUE(EmojiAction()->isChecked());
     // Nothing moves and the radio buttons keep their choice.
-    EXPECT_EQ(form_->RButtonMtab1a->geometry(), radioA);
-    EXPECT_EQ(form_->RButtonMtab1b->geometry(), radioB);
-    EXPECT_TRUE(form_->RButtonMtab1a->isChecked());
+    EXPECT_EQ(Child<QRadioButton>("RButtonMtab1a")->geometry(), radioA);
+    EXPECT_EQ(Child<QRadioButton>("RButtonMtab1b")->geometry(), radioB);
+    EXPECT_TRUE(Child<QRadioButton>("RButtonMtab1a")->isChecked());
     EXPECT_EQ(form_->CurrentSettings().unicodeEmoji, true);
     EXPECT_EQ(form_->CurrentSettings().shiftJis, true);
     // They show that they do not apply now, and go back to their look when it is off.
     const auto colour = [](QWidget* w) { return w->palette().color(QPalette::WindowText); };
-    for (QRadioButton* radio : {form_->RButtonMtab1a, form_->RButtonMtab1b}) {
+    for (QRadioButton* radio :
+         {Child<QRadioButton>("RButtonMtab1a"), Child<QRadioButton>("RButtonMtab1b")}) {
         EXPECT_EQ(colour(radio), QColor(128, 128, 128));
         EXPECT_TRUE(radio->isEnabled());
         EXPECT_FALSE(radio->toolTip().isEmpty());
     }
-    form_->UnicodeEmojiAction->trigger();
-    for (QRadioButton* radio : {form_->RButtonMtab1a, form_->RButtonMtab1b}) {
+    EmojiAction()->trigger();
+    for (QRadioButton* radio :
+         {Child<QRadioButton>("RButtonMtab1a"), Child<QRadioButton>("RButtonMtab1b")}) {
         EXPECT_EQ(colour(radio), QColor(128, 0, 0));
         EXPECT_TRUE(radio->toolTip().isEmpty());
     }
 }
 
 TEST_F(EmojiFormTest, ClicksGoAsUtf8WhateverTheRadioButtons) {
-    for (QRadioButton* radio : {form_->RButtonMtab1a, form_->RButtonMtab1b}) {
+    for (QRadioButton* radio :
+         {Child<QRadioButton>("RButtonMtab1a"), Child<QRadioButton>("RButtonMtab1b")}) {
         radio->setChecked(true);
-        form_->UnicodeEmojiAction->setChecked(true);
+        EmojiAction()->setChecked(true);
         SCOPED_TRACE(radio->objectName().toStdString());
         EXPECT_EQ(ClickAndRead("BitBtn1"), std::make_pair(std::string("\u2600\uFE0F"), true));
         EXPECT_EQ(ClickAndRead("BitBtn125"), std::make_pair(std::string("1\uFE0F\u20E3"), true));
         EXPECT_EQ(ClickAndRead("BitBtn139"), std::make_pair(std::string("\U0001F603"), true));
         // Off again: the radio buttons' form, as CP932.
-        form_->UnicodeEmojiAction->setChecked(false);
-        const std::string sjis = form_->RButtonMtab1a->isChecked() ? "\xF8\x9F" : "&#63647;";
+        EmojiAction()->setChecked(false);
+        const std::string sjis =
+            Child<QRadioButton>("RButtonMtab1a")->isChecked() ? "\xF8\x9F" : "&#63647;";
         EXPECT_EQ(ClickAndRead("BitBtn1"), std::make_pair(sjis, false));
     }
 }
@@ -105,7 +109,7 @@ TEST_F(EmojiFormTest, PictogramWithoutEmojiGoesNumericWithANote) {
         QTest::qWait(20);
     }
     ASSERT_EQ(form_->StatusText(), QStringLiteral("a.txt"));
-    form_->UnicodeEmojiAction->setChecked(true);
+    EmojiAction()->setChecked(true);
     EXPECT_EQ(ClickAndRead("BitBtn108"), std::make_pair(std::string("&#63861;"), true));
     EXPECT_EQ(form_->StatusText(), QStringLiteral("絵文字なし: &#63861;"));
     EXPECT_EQ(ClickAndRead("BitBtn2"), std::make_pair(std::string("\u2601\uFE0F"), true));
@@ -115,8 +119,8 @@ TEST_F(EmojiFormTest, PictogramWithoutEmojiGoesNumericWithANote) {
 
 // The access-key links carry the digit pictograms: with easy focus on they follow the form.
 TEST_F(EmojiFormTest, AccessKeyLinkWithKeycap) {
-    form_->UnicodeEmojiAction->setChecked(true);
-    form_->CheckBox1->setChecked(false);
+    EmojiAction()->setChecked(true);
+    Child<QCheckBox>("CheckBox1")->setChecked(false);
     Click("SpeedButton344");  // easy focus on
     EXPECT_EQ(ClickAndRead("BitBtn199"),
               std::make_pair(std::string("<A HREF=\"\" ACCESSKEY=\"1\">1\uFE0F\u20E3</A><BR>\r\n"),

@@ -11,7 +11,7 @@
 #include "app/buttons/pictogram_catalogue.h"
 #include "app/buttons/symbol_catalogue.h"
 #include "app/buttons/tag_buttons.h"
-#include "app/controls.h"
+#include "app/tag_and_glyph.h"
 #include "app/widget_map.h"
 #include "tests/app/window_fixture.h"
 #include "texts/cp932.h"
@@ -124,18 +124,18 @@ TEST_F(WindowTest, ControlsStandAtTheirPlacesWithTheirTexts) {
 TEST_F(WindowTest, DesignStateBeforeFormCreat) {
     form_ = std::make_unique<TForm1>(desktop_, SettingsPath().toStdString());
     RecordErrors(*form_);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(form_->PageControls[i]->currentIndex(), 0);
-    EXPECT_TRUE(form_->RButtonMtab1a->isChecked());
-    EXPECT_FALSE(form_->RButtonMtab1b->isChecked());
-    EXPECT_TRUE(form_->CheckBox1->isChecked());
-    for (QComboBox* box : form_->ComboBoxes) {
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Pages(i)->currentIndex(), 0);
+    EXPECT_TRUE(Child<QRadioButton>("RButtonMtab1a")->isChecked());
+    EXPECT_FALSE(Child<QRadioButton>("RButtonMtab1b")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>("CheckBox1")->isChecked());
+    for (QComboBox* box : {ColourBox(0), ColourBox(1), ColourBox(2)}) {
         EXPECT_EQ(box->currentIndex(), -1);
         ASSERT_EQ(box->count(), 16);
         EXPECT_EQ(box->itemText(5), QStringLiteral("紫"));
         EXPECT_EQ(box->itemText(15), QStringLiteral("白"));
     }
     EXPECT_TRUE(form_->StatusText().isEmpty());
-    EXPECT_EQ(form_->ComboBoxes[2]->toolTip(), QStringLiteral("リンク色選択"));
+    EXPECT_EQ(ColourBox(2)->toolTip(), QStringLiteral("リンク色選択"));
 }
 
 TEST_F(WindowTest, EveryCatalogueButtonHasItsPlaceTagAndTip) {
@@ -253,7 +253,7 @@ TEST_F(WindowTest, PicturesStandOnTheButtonsThatShowThem) {
         EXPECT_EQ(qAlpha(glyph.toImage().pixel(0, 13)), 0) << entry.name;
     }
     EXPECT_EQ(pictured, 30);
-    const QImage digit = GlyphOf(form.DigitButtons[0]).toImage();
+    const QImage digit = GlyphOf(Child<QToolButton>("BitBtn125")).toImage();
     EXPECT_EQ(qAlpha(digit.pixel(0, digit.height() - 1)), 0);
     int opaque = 0;
     for (int y = 0; y < digit.height(); ++y)
@@ -277,25 +277,26 @@ TEST_F(WindowTest, SymbolAndTagButtonsAreMadeWhenTheirTabIsFirstShown) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form.findChild<QToolButton*>("SpeedButton1"), nullptr);
     EXPECT_EQ(form.findChild<QToolButton*>("BitBtn169"), nullptr);
-    EXPECT_EQ(form.AccessKeyButtons[0], nullptr);
+    EXPECT_EQ(form.findChild<QToolButton*>("BitBtn199"), nullptr);
 
-    form.PageControls[0]->setCurrentIndex(1);
+    Pages(0)->setCurrentIndex(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Child("SpeedButton1")->isVisible());
     EXPECT_EQ(form.findChild<QToolButton*>("BitBtn169"), nullptr);
-    form.PageControls[2]->setCurrentIndex(2);
+    Pages(2)->setCurrentIndex(2);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Child("SpeedButton342")->isVisible());
 
-    form.PageControls[0]->setCurrentIndex(2);
+    Pages(0)->setCurrentIndex(2);
     QCoreApplication::processEvents();
     for (const char* name : {"BitBtn196", "BitBtn199", "SpeedButton344", "BitBtn170", "BitBtn186"})
         EXPECT_TRUE(Child(name)->isVisible()) << name;
-    ASSERT_NE(form.AccessKeyButtons[0], nullptr);
-    EXPECT_TRUE(form.AccessKeyButtons[0]->text().isEmpty());
-    EXPECT_FALSE(GlyphOf(form.AccessKeyButtons[0]).isNull());
-    EXPECT_EQ(form.AccessKeyButtons[11]->text(), QStringLiteral("＃"));
-    form.PageControls[3]->setCurrentIndex(0);
+    auto* key1 = Child<QToolButton>("BitBtn199");
+    ASSERT_NE(key1, nullptr);
+    EXPECT_TRUE(key1->text().isEmpty());
+    EXPECT_FALSE(GlyphOf(key1).isNull());
+    EXPECT_EQ(Child<QToolButton>("BitBtn225")->text(), QStringLiteral("＃"));
+    Pages(3)->setCurrentIndex(0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Child("BitBtn169")->isVisible());
     EXPECT_TRUE(Child("ComboBox1")->isVisible());
@@ -305,8 +306,8 @@ TEST_F(WindowTest, SymbolAndTagButtonsAreMadeWhenTheirTabIsFirstShown) {
         if (w->isVisible()) windows << w;
     EXPECT_EQ(windows, QWidgetList{&form});
     // Shown again, nothing is made twice.
-    form.PageControls[0]->setCurrentIndex(0);
-    form.PageControls[0]->setCurrentIndex(2);
+    Pages(0)->setCurrentIndex(0);
+    Pages(0)->setCurrentIndex(2);
     EXPECT_EQ(form.findChildren<QToolButton*>("BitBtn169").size(), 1);
 }
 
@@ -345,7 +346,7 @@ TEST_F(WindowTest, WidgetMapIsWrittenWhenTheWindowChangesOnly) {
     EXPECT_FALSE(looks->isActive()) << "a look is due while nothing the map shows has changed";
     EXPECT_FALSE(QFile::exists(path));
 
-    form.PageControls[0]->setCurrentIndex(1);
+    Pages(0)->setCurrentIndex(1);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(path); }, 3000));
     QFile map(path);
     ASSERT_TRUE(map.open(QIODevice::ReadOnly));
@@ -356,7 +357,7 @@ TEST_F(WindowTest, WidgetMapIsWrittenWhenTheWindowChangesOnly) {
 
     // The mode button's new caption is written, so that a driver sees its click taken.
     const QByteArray fixedLine = "#text ApChengeBtn " + QStringLiteral("固定").toUtf8().toHex();
-    form.ApChengeBtn->setText(QStringLiteral("固定"));
+    Child<QToolButton>("ApChengeBtn")->setText(QStringLiteral("固定"));
     EXPECT_TRUE(WaitFor(
         [&] {
             QFile again(path);

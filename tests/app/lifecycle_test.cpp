@@ -4,10 +4,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDevice>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "app/controls.h"
+#include "app/tag_and_glyph.h"
 #include "tests/app/window_fixture.h"
 
 namespace kazelo {
@@ -18,12 +19,14 @@ using Ini = std::map<std::string, std::map<std::string, std::string>>;
 TEST_F(WindowTest, NoFileGivesDesignStateAndDefaultColoursAndWritesAFullFile) {
     TForm1& form = Start();
     EXPECT_TRUE(errors_.isEmpty());
-    EXPECT_EQ(form.ComboBoxes[0]->currentText(), QStringLiteral("白"));
-    EXPECT_EQ(form.ComboBoxes[1]->currentText(), QStringLiteral("黒"));
-    EXPECT_EQ(form.ComboBoxes[2]->currentText(), QStringLiteral("赤"));
+    EXPECT_EQ(ColourBox(0)->currentText(), QStringLiteral("白"));
+    EXPECT_EQ(ColourBox(1)->currentText(), QStringLiteral("黒"));
+    EXPECT_EQ(ColourBox(2)->currentText(), QStringLiteral("赤"));
     EXPECT_EQ(form.OuterHeight(), 460);
-    EXPECT_NE(form.Target().TargetWindow.load(), 0u);
-    form.PageControls[3]->setCurrentIndex(2);
+    // The Watcher starts with Kazelo's own window as its target: no target yet.
+    EXPECT_NE(form.OwnWindow(), 0u);
+    EXPECT_EQ(form.Watcher()->Target().window, form.OwnWindow());
+    Pages(3)->setCurrentIndex(2);
     form.Destroy();
     EXPECT_EQ(form.Watcher(), nullptr);
     const Ini ini = ReadIni(SettingsPath());
@@ -55,24 +58,24 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form.pos(), QPoint(30, 40));
     EXPECT_EQ(form.OuterHeight(), 360);
-    EXPECT_EQ(form.PageControls[0]->currentIndex(), 2);
-    EXPECT_EQ(form.PageControls[1]->currentIndex(), 1);
-    EXPECT_EQ(form.PageControls[2]->currentIndex(), 2);
-    EXPECT_EQ(form.PageControls[3]->currentIndex(), 1);
-    EXPECT_TRUE(form.RButtonMtab1b->isChecked());
-    EXPECT_FALSE(form.RButtonMtab1a->isChecked());
-    EXPECT_TRUE(form.UnicodeEmojiAction->isChecked());
-    EXPECT_TRUE(form.RestoreClipboardAction->isChecked());
-    EXPECT_FALSE(form.CheckBox1->isChecked());
-    EXPECT_EQ(form.ComboBoxes[0]->currentIndex(), 3);
-    EXPECT_EQ(form.ComboBoxes[1]->currentIndex(), -1);
-    EXPECT_EQ(form.ComboBoxes[2]->currentIndex(), 12);
-    EXPECT_EQ(form.EasyFocus, 7);
+    EXPECT_EQ(Pages(0)->currentIndex(), 2);
+    EXPECT_EQ(Pages(1)->currentIndex(), 1);
+    EXPECT_EQ(Pages(2)->currentIndex(), 2);
+    EXPECT_EQ(Pages(3)->currentIndex(), 1);
+    EXPECT_TRUE(Child<QRadioButton>("RButtonMtab1b")->isChecked());
+    EXPECT_FALSE(Child<QRadioButton>("RButtonMtab1a")->isChecked());
+    EXPECT_TRUE(EmojiAction()->isChecked());
+    EXPECT_TRUE(RestoreAction()->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_EQ(ColourBox(0)->currentIndex(), 3);
+    EXPECT_EQ(ColourBox(1)->currentIndex(), -1);
+    EXPECT_EQ(ColourBox(2)->currentIndex(), 12);
+    EXPECT_EQ(EasyFocus(), 7);
     // Previews coloured after the read; the access-key buttons in their on look.
-    EXPECT_EQ(form.Label1->palette().color(QPalette::Window), QColor(128, 128, 0));
-    EXPECT_EQ(form.Label2->palette().color(QPalette::Window), QColor(128, 128, 0));
-    EXPECT_EQ(form.Label2->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_TRUE(form.AccessKeyButtons[0]->text().isEmpty());
+    EXPECT_EQ(Child<QLabel>("Label1")->palette().color(QPalette::Window), QColor(128, 128, 0));
+    EXPECT_EQ(Child<QLabel>("Label2")->palette().color(QPalette::Window), QColor(128, 128, 0));
+    EXPECT_EQ(Child<QLabel>("Label2")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(Child<QToolButton>("BitBtn199")->text().isEmpty());
 
     form.Destroy();
     const Ini ini = ReadIni(SettingsPath());
@@ -129,15 +132,15 @@ TEST_F(WindowTest, PageIndexOutOfRangeStopsStartUpWithTheErrorBox) {
     TForm1& form = Start();
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_EQ(errors_[0], QStringLiteral("リストのインデックスが範囲を超えています (2)"));
-    EXPECT_EQ(form.PageControls[0]->currentIndex(), 1);
-    EXPECT_EQ(form.PageControls[1]->currentIndex(), 0);
-    EXPECT_EQ(form.PageControls[2]->currentIndex(), 0);
-    EXPECT_TRUE(form.CheckBox1->isChecked());
-    EXPECT_EQ(form.ComboBoxes[0]->currentIndex(), -1);
-    EXPECT_EQ(form.EasyFocus, 0);
-    EXPECT_EQ(form.Label1->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(Pages(0)->currentIndex(), 1);
+    EXPECT_EQ(Pages(1)->currentIndex(), 0);
+    EXPECT_EQ(Pages(2)->currentIndex(), 0);
+    EXPECT_TRUE(Child<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_EQ(ColourBox(0)->currentIndex(), -1);
+    EXPECT_EQ(EasyFocus(), 0);
+    EXPECT_EQ(Child<QLabel>("Label1")->palette().color(QPalette::Window), QColor(Qt::white));
     ShowEveryPage();
-    EXPECT_EQ(form.AccessKeyButtons[0]->text(), QStringLiteral("1."));
+    EXPECT_EQ(Child<QToolButton>("BitBtn199")->text(), QStringLiteral("1."));
     // The Watcher was started before the read and the window works.
     ASSERT_NE(form.Watcher(), nullptr);
     Click("BitBtn1");
@@ -184,7 +187,7 @@ TEST_F(WindowTest, CloseRunsTheExitOnceAndReportsTheSave) {
 // repeat of the same values writes nothing.
 TEST_F(WindowTest, SaveSettingsNowWritesWithoutEnding) {
     TForm1& form = Start();
-    form.PageControls[3]->setCurrentIndex(1);
+    Pages(3)->setCurrentIndex(1);
     form.SaveSettingsNow();
     EXPECT_EQ(ReadIni(SettingsPath())["tab"]["t4"], "1");
     EXPECT_FALSE(form.Ending());
@@ -192,7 +195,7 @@ TEST_F(WindowTest, SaveSettingsNowWritesWithoutEnding) {
     ASSERT_TRUE(QFile::remove(SettingsPath()));
     form.SaveSettingsNow();
     EXPECT_FALSE(QFile::exists(SettingsPath()));
-    form.PageControls[3]->setCurrentIndex(2);
+    Pages(3)->setCurrentIndex(2);
     form.SaveSettingsNow();
     EXPECT_EQ(ReadIni(SettingsPath())["tab"]["t4"], "2");
 }
@@ -207,41 +210,50 @@ TEST_F(WindowTest, EasyFocusTogglesTheAccessKeyButtons) {
     const QString offCaptions[12] = {"1.", "2.", "3.", "4.", "5.", "6.",
                                      "7.", "8.", "9.", "*.", "0.", "#."};
     const int digit[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 9, -1};
+    // The access-key buttons in the order of their keys, and the digits "１" ... "９", "０".
+    const char* const keyNames[12] = {"BitBtn199", "BitBtn213", "BitBtn214", "BitBtn220",
+                                      "BitBtn221", "BitBtn222", "BitBtn217", "BitBtn218",
+                                      "BitBtn219", "BitBtn223", "BitBtn224", "BitBtn225"};
+    QToolButton* keys[12] = {};
+    for (int k = 0; k < 12; ++k) ASSERT_NE(keys[k] = Child<QToolButton>(keyNames[k]), nullptr);
+    const auto digitButton = [&](int d) {
+        return Child<QToolButton>(QStringLiteral("BitBtn%1").arg(125 + d));
+    };
     auto expectOff = [&] {
         for (int k = 0; k < 12; ++k) {
-            EXPECT_EQ(form.AccessKeyButtons[k]->text(), offCaptions[k]);
-            EXPECT_TRUE(GlyphOf(form.AccessKeyButtons[k]).isNull()) << k;
+            EXPECT_EQ(keys[k]->text(), offCaptions[k]);
+            EXPECT_TRUE(GlyphOf(keys[k]).isNull()) << k;
         }
     };
     expectOff();
     toggle->click();
-    EXPECT_EQ(form.EasyFocus, 1);
+    EXPECT_EQ(EasyFocus(), 1);
     for (int k = 0; k < 12; ++k) {
-        QToolButton* button = form.AccessKeyButtons[k];
+        QToolButton* button = keys[k];
         const QPixmap glyph = GlyphOf(button);
         if (digit[k] < 0) {
             EXPECT_EQ(button->text(), k == 9 ? QStringLiteral("＊") : QStringLiteral("＃"));
             EXPECT_TRUE(glyph.isNull());
             continue;
         }
-        const QPixmap source = GlyphOf(form.DigitButtons[digit[k]]);
+        const QPixmap source = GlyphOf(digitButton(digit[k]));
         EXPECT_TRUE(button->text().isEmpty());
         ASSERT_FALSE(glyph.isNull()) << k;
         EXPECT_EQ(glyph.toImage(), source.toImage()) << k;
         EXPECT_NE(glyph.cacheKey(), source.cacheKey()) << "shared, not copied: " << k;
     }
     toggle->click();
-    EXPECT_EQ(form.EasyFocus, 0);
+    EXPECT_EQ(EasyFocus(), 0);
     expectOff();
     EXPECT_EQ(toggle->text(), QStringLiteral("1.⇔"));
     EXPECT_EQ(GlyphOf(toggle).toImage(), toggleGlyph);
-    EXPECT_EQ(toggleGlyph, GlyphOf(form.DigitButtons[0]).toImage());
+    EXPECT_EQ(toggleGlyph, GlyphOf(digitButton(0)).toImage());
     // A stored 7 counts as on; the first toggle turns it off, the next on again.
-    form.EasyFocus = 7;
+    form.ApplyEasyFocus(7);
     toggle->click();
-    EXPECT_EQ(form.EasyFocus, 0);
+    EXPECT_EQ(EasyFocus(), 0);
     toggle->click();
-    EXPECT_EQ(form.EasyFocus, 1);
+    EXPECT_EQ(EasyFocus(), 1);
 }
 
 }  // namespace

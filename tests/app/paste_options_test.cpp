@@ -22,7 +22,7 @@ class PasteOptionsTest : public ShownWindowTest {
         for (int i = 0; i < 100 && form_->StatusText() != text; ++i) QTest::qWait(20);
         return form_->StatusText() == text;
     }
-    QString StatusHint() { return form_->StatusPanel->toolTip(); }
+    QString StatusHint() { return Child<QLabel>("StatusBar1Panel")->toolTip(); }
 };
 
 #ifdef __linux__
@@ -66,7 +66,7 @@ TEST_F(PasteOptionsTest, RestoreItemPutsTheClipboardBack) {
     ASSERT_TRUE(StatusShows(QStringLiteral("editor")));
     desktop_.SetForeground(form_->OwnWindow());
 
-    QAction* item = form_->RestoreClipboardAction;
+    QAction* item = RestoreAction();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("貼り付けた後、元のクリップボードに戻す"));
     EXPECT_TRUE(item->isCheckable());

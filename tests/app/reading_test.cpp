@@ -18,6 +18,8 @@
 
 #include "app/buttons/pictogram_catalogue.h"
 #include "app/buttons/tag_buttons.h"
+#include "app/caption_glyph_button.h"
+#include "app/tag_and_glyph.h"
 #include "tests/app/window_fixture.h"
 #include "texts/cp932.h"
 #include "texts/tag_texts.h"
@@ -163,7 +165,7 @@ TEST_F(WindowTest, EveryCaptionFitsItsControl) {
 TEST_F(WindowTest, ColourHeadingShowsBothCorners) {
     Start();
     ShowEveryPage();
-    form_->PageControls[0]->setCurrentIndex(2);
+    Pages(0)->setCurrentIndex(2);
     QCoreApplication::processEvents();
     auto* heading = Child<QLabel>("Panel28");
     ASSERT_NE(heading, nullptr);
@@ -182,9 +184,9 @@ TEST_F(WindowTest, ColourHeadingShowsBothCorners) {
 TEST_F(WindowTest, ColourListRowsAreThirteenPixelsHigh) {
     Start();
     ShowEveryPage();
-    form_->PageControls[0]->setCurrentIndex(2);
+    Pages(0)->setCurrentIndex(2);
     QCoreApplication::processEvents();
-    for (QComboBox* box : form_->ComboBoxes) {
+    for (QComboBox* box : {ColourBox(0), ColourBox(1), ColourBox(2)}) {
         box->showPopup();
         QCoreApplication::processEvents();
         QAbstractItemView* view = box->view();
@@ -225,8 +227,8 @@ TEST_F(WindowTest, EveryButtonHasAnAccessibleName) {
     EXPECT_GE(buttons, 166 + 342 + 66);
     // Easy focus on: the digit buttons lose their caption, not their name.
     Click("SpeedButton344");
-    EXPECT_TRUE(form_->AccessKeyButtons[0]->text().isEmpty());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->AccessKeyButtons[0])
+    EXPECT_TRUE(Child<QToolButton>("BitBtn199")->text().isEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Child<QToolButton>("BitBtn199"))
                   ->text(QAccessible::Name)
                   .toStdString(),
               FindTagButton("BitBtn199")->hint);

@@ -5,7 +5,7 @@
 #include <QPixmap>
 
 #include "app/KazeloUnit1.h"
-#include "app/controls.h"
+#include "app/page_control.h"
 #include "delivery/fake/fake_desktop.h"
 
 int main(int argc, char** argv) {
@@ -24,9 +24,12 @@ int main(int argc, char** argv) {
     };
     const Shot shots[] = {{0, 0, "emoji1"}, {0, 1, "emoji2"}, {1, 0, "kigou1"}, {1, 1, "kigou2"},
                           {1, 2, "kigou3"}, {2, 0, "tag1"},   {2, 1, "tag2"},   {2, 2, "tag3"}};
+    const auto pages = [&form](int index) {
+        return form.findChild<kazelo::PageControl*>(QStringLiteral("PageControl%1").arg(index + 1));
+    };
     for (const Shot& shot : shots) {
-        form.PageControls[0]->setCurrentIndex(shot.main);
-        form.PageControls[shot.main + 1]->setCurrentIndex(shot.sub);
+        pages(0)->setCurrentIndex(shot.main);
+        pages(shot.main + 1)->setCurrentIndex(shot.sub);
         app.processEvents();
         form.grab().save(folder + QLatin1Char('/') + QLatin1String(shot.name) +
                          QStringLiteral(".png"));

@@ -3,7 +3,10 @@
 // temporary folder and the error box intercepted.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -15,8 +18,8 @@
 #include <string>
 
 #include "app/KazeloUnit1.h"
-#include "app/controls.h"
 #include "app/error_box.h"
+#include "app/page_control.h"
 #include "delivery/fake/fake_desktop.h"
 #include "delivery/watcher.h"
 
@@ -67,12 +70,31 @@ class WindowTest : public ::testing::Test {
         return *form_;
     }
 
+    // A control of the window by its object name; a control that is not there fails the test.
     template <class W = QWidget>
-    W* Child(const char* name) {
-        W* widget = form_->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
+    W* Child(const QString& name) {
+        W* widget = form_->findChild<W*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
         return widget;
     }
+    template <class W = QWidget>
+    W* Child(const char* name) {
+        return Child<W>(QString::fromLatin1(name));
+    }
+    // The tab controls: 0 the window's, 1 to 3 those of its three pages.
+    PageControl* Pages(int index) {
+        return Child<PageControl>(QStringLiteral("PageControl%1").arg(index + 1));
+    }
+    // The colour boxes: 0 background, 1 text, 2 link.
+    QComboBox* ColourBox(int index) {
+        return Child<QComboBox>(QStringLiteral("ComboBox%1").arg(index + 1));
+    }
+    // "Unicodeの絵文字で貼り付ける" in the pictograms' context menu.
+    QAction* EmojiAction() { return Child<QAction>("UnicodeEmojiAction"); }
+    // "貼り付けた後、元のクリップボードに戻す" in the same menu.
+    QAction* RestoreAction() { return Child<QAction>("RestoreClipboardAction"); }
+    // 0 off, else on, as the settings file keeps it.
+    int EasyFocus() { return form_->CurrentSettings().easyFocus; }
 
     // Shows the window and every page once, sub-pages last to first, and comes back to the
     // first page of each: pages are laid out, the symbol and tag tabs built, when first shown.
@@ -80,15 +102,15 @@ class WindowTest : public ::testing::Test {
     void ShowEveryPage(const std::function<void()>& visit = {}) {
         form_->show();
         for (int main = 0; main < 3; ++main) {
-            form_->PageControls[0]->setCurrentIndex(main);
-            PageControl* sub = form_->PageControls[main + 1];
+            Pages(0)->setCurrentIndex(main);
+            PageControl* sub = Pages(main + 1);
             for (int i = sub->count() - 1; i >= 0; --i) {
                 sub->setCurrentIndex(i);
                 QCoreApplication::processEvents();
                 if (visit) visit();
             }
         }
-        form_->PageControls[0]->setCurrentIndex(0);
+        Pages(0)->setCurrentIndex(0);
         QCoreApplication::processEvents();
     }
 

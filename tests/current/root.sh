@@ -13,7 +13,8 @@
 #   root.sh fresh <suite> <packages> <cmd...>
 #                                 a new, minimal root of the suite with just these packages (a
 #                                 comma-separated list; a path names a local .deb), the command
-#                                 run inside as in `run`, the root removed afterwards
+#                                 run inside as in `run` (the source tree at /src), the root
+#                                 removed afterwards
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_tree=$(cd "$here/../.." && pwd)
@@ -43,6 +44,14 @@ stamp_of() {
     { echo "$1"; packages; } | sha256sum | cut -c1-16
 }
 
+need_mmdebstrap() {
+    command -v mmdebstrap >/dev/null || {
+        echo "root.sh: installing mmdebstrap" >&2
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            -o DPkg::Lock::Timeout=600 mmdebstrap >&2
+    }
+}
+
 make_root() {
     local suite=$1 root=$cache/$1 stamp
     stamp=$(stamp_of "$suite")
@@ -50,11 +59,7 @@ make_root() {
         echo "$root"
         return
     fi
-    command -v mmdebstrap >/dev/null || {
-        echo "root.sh: installing mmdebstrap" >&2
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-            -o DPkg::Lock::Timeout=600 mmdebstrap >&2
-    }
+    need_mmdebstrap
     mkdir -p "$cache"
     # Made beside the cache entry and moved in whole: an interrupted run leaves no half root.
     local new=$cache/.$suite.new
@@ -112,6 +117,15 @@ mount_all() {
     mount -t tmpfs -o mode=1777 tmp "$root/tmp"
 }
 
+# The tree as git knows it, with what is not committed yet, at /src.
+copy_source() {
+    local root=$1
+    rm -rf "$root/src"
+    mkdir -p "$root/src"
+    (cd "$source_tree" && git ls-files -co --exclude-standard -z |
+        tar --null -T - -cf - 2>/dev/null) | tar -xf - -C "$root/src"
+}
+
 run_in() {
     local suite=$1
     shift
@@ -125,11 +139,7 @@ run_in() {
     unmount_all "$root" || true
     trap 'end_processes "$root"; unmount_all "$root"' EXIT
     mount_all "$root"
-    # The tree as git knows it, with what is not committed yet.
-    rm -rf "$root/src"
-    mkdir -p "$root/src"
-    (cd "$source_tree" && git ls-files -co --exclude-standard -z |
-        tar --null -T - -cf - 2>/dev/null) | tar -xf - -C "$root/src"
+    copy_source "$root"
     local status=0
     chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root LANG=C.UTF-8 TERM=dumb "$@" || status=$?
@@ -141,6 +151,7 @@ fresh_in() {
     shift 2
     root=$(mktemp -d /tmp/kazelo-fresh-root.XXXXXX)
     trap 'end_processes "$root"; unmount_all "$root"; rm -rf --one-file-system "$root"' EXIT
+    need_mmdebstrap
     echo "root.sh: making a fresh $suite root with $packages" >&2
     # Packages by name come with the root; local .deb files are installed in it afterwards by
     # apt, which fetches what they depend on.
@@ -155,6 +166,7 @@ fresh_in() {
         --include="$(IFS=,; echo "${names[*]}")" "$suite" "$root" "$(mirror)" >&2 ||
         die "mmdebstrap $suite failed"
     mount_all "$root"
+    copy_source "$root"
     if ((${#files[@]})); then
         local inside=()
         for package in "${files[@]}"; do

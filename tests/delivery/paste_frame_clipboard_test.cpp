@@ -78,7 +78,7 @@ TEST_F(PasteFrameTest, TerminalsKnownByTheirProcess) {
         view_->Clear();
         desktop_.SetForeground(window);
         pacer_.RunCycle();
-        ASSERT_EQ(target_.TargetWindow.load(), window);
+        ASSERT_EQ(watcher_->Target().window, window);
         EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{c.status});
         EXPECT_EQ(view_->StatusHints(), std::vector<std::string>{c.hint});
         desktop_.SetForeground(own_);
@@ -162,7 +162,14 @@ TEST_F(PasteFrameTest, FailedDeliveryLeavesKazelosText) {
     const std::vector<Case> cases = {
         {"no focus", [&] { desktop_.SetActivationDelay(editor_, -1); }, "\xf8\x9f"},
         {"never read", [&] { desktop_.SetStopped(editor_, true); }, "\xf8\x9f"},
-        {"no target", [&] { target_.TargetWindow.store(own_); }, "\xf8\x9f"},
+        {"no target",
+         [&] {
+             // The target loses its title: the Watcher drops it, Kazelo's own window stands in.
+             desktop_.SetTitle(editor_, "");
+             pacer_.RunCycle();
+             ASSERT_EQ(watcher_->Target().window, own_);
+         },
+         "\xf8\x9f"},
         {"taken before the paste", [&] { desktop_.SetActivationDelay(editor_, 50); }, "thief"},
         {"keys dropped (last: it stays)", [&] { desktop_.SetKeysBlocked(editor_); }, "\xf8\x9f"},
     };
@@ -188,7 +195,10 @@ TEST_F(PasteFrameTest, FailedDeliveryLeavesKazelosText) {
         // Undone for the next case.
         desktop_.SetActivationDelay(editor_, 0);
         desktop_.SetStopped(editor_, false);
-        target_.TargetWindow.store(editor_);
+        desktop_.SetTitle(editor_, "editor");
+        desktop_.SetForeground(editor_);
+        pacer_.RunCycle();
+        ASSERT_EQ(watcher_->Target().window, editor_);
         report_.errors.clear();
         report_.notes.clear();
     }

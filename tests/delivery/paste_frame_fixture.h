@@ -34,17 +34,16 @@ class PasteFrameTest : public ::testing::Test {
         own_ = desktop_.AddWindow("Kazelo - Ver 0.31");
         editor_ = desktop_.AddWindow("editor");
         other_ = desktop_.AddWindow("other");
-        target_.TargetWindow.store(own_);
         view_ = std::make_unique<RecordingView>(own_);
-        watcher_ = std::make_unique<THdlkansiThread>(
-            desktop_.NewWindowSource(), *view_, target_, pacer_.Sleeper(),
-            [this](std::uint32_t pid) { return ProcessOf(pid); });
+        watcher_ =
+            std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, pacer_.Sleeper(),
+                                              [this](std::uint32_t pid) { return ProcessOf(pid); });
         desktop_.SetForeground(editor_);
         pacer_.RunCycle();
-        ASSERT_EQ(target_.TargetWindow.load(), editor_);
+        ASSERT_EQ(watcher_->Target().window, editor_);
         desktop_.SetForeground(own_);  // the click brought Kazelo to the front
         frame_ = std::make_unique<PasteFrame>(
-            *watcher_, target_, desktop_, [this] { return own_; }, report_);
+            *watcher_, desktop_, [this] { return own_; }, report_);
         desktop_.ClearLog();
     }
     void TearDown() override {
@@ -57,7 +56,7 @@ class PasteFrameTest : public ::testing::Test {
     void Restart(PasteTiming timing) {
         frame_.reset();
         frame_ = std::make_unique<PasteFrame>(
-            *watcher_, target_, desktop_, [this] { return own_; }, report_, timing);
+            *watcher_, desktop_, [this] { return own_; }, report_, timing);
     }
 
     // How often the log holds `what`.
@@ -93,7 +92,6 @@ class PasteFrameTest : public ::testing::Test {
     WindowId own_ = 0, editor_ = 0, other_ = 0;
     std::unique_ptr<RecordingView> view_;
     Pacer pacer_;
-    PasteTarget target_;
     std::unique_ptr<THdlkansiThread> watcher_;
     RecordingReport report_;
     std::unique_ptr<PasteFrame> frame_;

@@ -186,7 +186,7 @@ TEST_F(PasteFrameTest, StolenClipboardIsAnError) {
 TEST_F(PasteFrameTest, AClickWithoutATargetSaysSo) {
     desktop_.CloseWindow(editor_);
     pacer_.RunCycle();
-    ASSERT_EQ(target_.TargetWindow.load(), own_);
+    ASSERT_EQ(watcher_->Target().window, own_);
     Click("x");
     desktop_.RunTimers(3000);
     EXPECT_EQ(desktop_.Pasted(own_), std::vector<std::string>{"x"});
@@ -204,7 +204,7 @@ TEST_F(PasteFrameTest, WatcherStandsStillDuringTheDelivery) {
     pacer_.Grant();
     EXPECT_TRUE(pacer_.StaysAt(pacer_.SleepsAsked(), 100ms));
     desktop_.RunTimers(3000);
-    EXPECT_EQ(target_.TargetWindow.load(), editor_);
+    EXPECT_EQ(watcher_->Target().window, editor_);
     EXPECT_EQ(Calls()[1], "activate " + std::to_string(editor_) + " " + std::to_string(own_));
 }
 
@@ -237,7 +237,7 @@ TEST_F(PasteFrameTest, FailuresResumeTheWatcher) {
     desktop_.SetForeground(other_);
     pacer_.RunCycle();
     pacer_.RunCycle();
-    EXPECT_EQ(target_.TargetWindow.load(), other_);
+    EXPECT_EQ(watcher_->Target().window, other_);
 }
 
 // The frame names the phase it stands in between steps, and its trace has a line for the click
@@ -459,7 +459,7 @@ TEST_F(PasteFrameTest, EachProgramGetsItsChord) {
         view_->Clear();
         desktop_.SetForeground(window);
         pacer_.RunCycle();
-        ASSERT_EQ(target_.TargetWindow.load(), window);
+        ASSERT_EQ(watcher_->Target().window, window);
         const std::string status = c.pastesWith == PasteChord::CtrlV
                                        ? "term"
                                        : "term (" + std::string(ChordName(c.pastesWith)) + ")";

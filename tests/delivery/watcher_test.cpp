@@ -21,6 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::Pacer;
 using testing::RecordingView;
+using Mode = THdlkansiThread::Mode;
 
 // Windows of the simulated desktop, by role.
 enum W { kNone, kOwn, kEditor, kOther, kUntitled, kLong, kNewOwn };
@@ -72,8 +73,8 @@ char WatcherThreadState() {
 // A Watcher whose sleeps the test grants; whatever the test left undone, its sleeps are let go
 // before the Watcher is ended.
 struct PacedWatcher {
-    PacedWatcher(FakeDesktop& desktop, WatcherView& view, PasteTarget& target)
-        : watcher(desktop.NewWindowSource(), view, target, pacer.Sleeper()) {}
+    PacedWatcher(FakeDesktop& desktop, WatcherView& view)
+        : watcher(desktop.NewWindowSource(), view, pacer.Sleeper()) {}
     ~PacedWatcher() { pacer.Free(); }
     Pacer pacer;
     THdlkansiThread watcher;
@@ -82,7 +83,7 @@ struct PacedWatcher {
 struct CycleCase {
     const char* name;
     W before;  // the target made in auto mode before the cycle (kOwn: as at start-up)
-    int mode;  // FixedTarget during the cycle
+    int mode;  // during the cycle: 0 auto, 1 fixed
     W front;   // the foreground window during the cycle
     Event event;
     // Expected effects of the one cycle:
@@ -102,8 +103,7 @@ class WatcherTest : public ::testing::Test {
         ids_[kUntitled] = desktop_.AddWindow("");
         ids_[kLong] = desktop_.AddWindow(kLongTitle);
         ids_[kNewOwn] = desktop_.AddWindow(kOwnTitle);
-        // As at start-up: our own window is the target, auto mode.
-        target_.TargetWindow.store(Id(kOwn));
+        // As at start-up: the Watcher starts with our own window as the target, auto mode.
         view_ = std::make_unique<RecordingView>(Id(kOwn));
     }
 
@@ -113,12 +113,15 @@ class WatcherTest : public ::testing::Test {
     }
 
     void StartPaced() {
-        watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_,
-                                                     pacer_.Sleeper());
+        watcher_ =
+            std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, pacer_.Sleeper());
         pacer_.WaitForSleep();
     }
 
     WindowId Id(W w) { return ids_[w]; }
+    WindowId Target() const { return watcher_->Target().window; }
+    // The window's part: the mode of a table's case.
+    void SetMode(int mode) { watcher_->SetMode(mode == 1 ? Mode::Fixed : Mode::Auto); }
 
     // The case's change of the desktop. Our own window's new handle is known before that
     // window comes to the front, as on the GUI thread.
@@ -166,7 +169,6 @@ class WatcherTest : public ::testing::Test {
     std::map<W, WindowId> ids_;
     std::unique_ptr<RecordingView> view_;
     Pacer pacer_;
-    PasteTarget target_;
     std::unique_ptr<THdlkansiThread> watcher_;
 };
 
@@ -328,18 +330,18 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
         view_->SetOwnWindow(Id(kOwn));
         // The thread is asleep at the start of an auto cycle; see the test's last cycle.
         desktop_.SetForeground(Id(c.before == kOwn ? kUntitled : c.before));  // clears to kOwn
-        pacer_.RunCycle([&] { target_.FixedTarget.store(c.mode); });
-        ASSERT_EQ(target_.TargetWindow.load(), Id(c.before));
+        pacer_.RunCycle([&] { SetMode(c.mode); });
+        ASSERT_EQ(Target(), Id(c.before));
         view_->Clear();
         desktop_.ClearLog();
 
         PlayEvent(c);
-        const std::vector<int> slept = pacer_.RunCycle([this] { target_.FixedTarget.store(0); });
+        const std::vector<int> slept = pacer_.RunCycle([this] { SetMode(0); });
 
         const std::vector<int> cycle =
             c.mode == 1 ? std::vector<int>{100, 50} : std::vector<int>{50, 50, 50};
         EXPECT_EQ(slept, cycle);
-        EXPECT_EQ(target_.TargetWindow.load(), Id(c.target));
+        EXPECT_EQ(Target(), Id(c.target));
         EXPECT_EQ(view_->StatusTexts(), c.status);
         EXPECT_EQ(view_->FallBacks(), c.fallBack ? 1 : 0);
         std::vector<std::string> reads;
@@ -353,15 +355,15 @@ TEST_F(WatcherTest, OneCycleFollowsTheStateTables) {
 // The event path: the same decisions, made when the desktop reports a change, with no sleep.
 TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
     desktop_.SetWatching(true);
-    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_);
+    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_);
     for (const auto& c : StateTableCases()) {
         SCOPED_TRACE(c.name);
         ids_[kEditor] = desktop_.AddWindow(kEditorTitle);
         view_->SetOwnWindow(Id(kOwn));
         desktop_.SetForeground(Id(c.before == kOwn ? kUntitled : c.before));
         ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
-        target_.FixedTarget.store(c.mode);
-        ASSERT_EQ(target_.TargetWindow.load(), Id(c.before));
+        SetMode(c.mode);
+        ASSERT_EQ(Target(), Id(c.before));
         view_->Clear();
 
         PlayEvent(c);
@@ -374,9 +376,9 @@ TEST_F(WatcherTest, EveryChangeFollowsTheStateTables) {
             ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
             EXPECT_EQ(view_->FallBacks(), 0);
         }
-        EXPECT_EQ(target_.TargetWindow.load(), Id(c.target));
+        EXPECT_EQ(Target(), Id(c.target));
         EXPECT_EQ(view_->StatusTexts(), c.status);
-        target_.FixedTarget.store(0);
+        SetMode(0);
         AfterEvent(c);
     }
 }
@@ -390,31 +392,31 @@ TEST_F(WatcherTest, ABriefAbsenceOfTheForegroundKeepsTheTarget) {
     view_->Clear();
     desktop_.SetForeground(0);
     pacer_.RunCycle();
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
+    EXPECT_EQ(Target(), Id(kEditor));
     desktop_.SetForeground(Id(kEditor));
     pacer_.RunCycle();
     desktop_.SetForeground(0);
     pacer_.RunCycle();
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
+    EXPECT_EQ(Target(), Id(kEditor));
     EXPECT_TRUE(view_->StatusTexts().empty());
     pacer_.RunCycle();
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(Target(), Id(kOwn));
     EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{""});
     pacer_.Free();
     watcher_.reset();
 
     view_->Clear();
     desktop_.SetWatching(true);
-    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_);
+    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_);
     desktop_.SetForeground(Id(kEditor));
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
     desktop_.SetForeground(0);
     desktop_.SetForeground(Id(kEditor));
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
+    EXPECT_EQ(Target(), Id(kEditor));
     desktop_.SetForeground(0);
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());  // after the second look, a cycle later
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(Target(), Id(kOwn));
     EXPECT_EQ(view_->StatusTexts(), (std::vector<std::string>{kEditorTitle, ""}));
 }
 
@@ -433,27 +435,27 @@ TEST_F(WatcherTest, AnAbsenceBeforeAndAfterADeliveryKeepsTheTarget) {
     desktop_.SetForeground(0);
     watcher_->Resume();
     pacer_.RunCycle();
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor)) << "polling";
+    EXPECT_EQ(Target(), Id(kEditor)) << "polling";
     pacer_.RunCycle();
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn)) << "polling: an absence that lasts a cycle";
+    EXPECT_EQ(Target(), Id(kOwn)) << "polling: an absence that lasts a cycle";
     pacer_.Free();
     watcher_.reset();
 
     // The look a cycle after the first absence is held off: the test stands between the two.
     desktop_.HoldTimeouts(true);
     desktop_.SetWatching(true);
-    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, target_);
+    watcher_ = std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_);
     desktop_.SetForeground(Id(kEditor));
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
     desktop_.SetForeground(0);
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
-    ASSERT_EQ(target_.TargetWindow.load(), Id(kEditor)) << "events: one look at an absence";
+    ASSERT_EQ(Target(), Id(kEditor)) << "events: one look at an absence";
     watcher_->Suspend();
     desktop_.SetForeground(Id(kEditor));
     desktop_.SetForeground(0);
     watcher_->Resume();
     ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor)) << "events";
+    EXPECT_EQ(Target(), Id(kEditor)) << "events";
 }
 
 // The GUI may take its time over the fallback: until it has run, fixed cycles read our own
@@ -461,12 +463,11 @@ TEST_F(WatcherTest, AnAbsenceBeforeAndAfterADeliveryKeepsTheTarget) {
 TEST_F(WatcherTest, FixedTargetLossWaitsForTheGuiWithoutHarm) {
     StartPaced();
     desktop_.SetForeground(Id(kEditor));
-    std::string caption = "固定";
-    pacer_.RunCycle([this] { target_.FixedTarget.store(1); });
-    ASSERT_EQ(target_.TargetWindow.load(), Id(kEditor));
+    pacer_.RunCycle([this] { SetMode(1); });
+    ASSERT_EQ(Target(), Id(kEditor));
     desktop_.CloseWindow(Id(kEditor));
     pacer_.RunCycle();
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(Target(), Id(kOwn));
     EXPECT_EQ(view_->StatusTexts(), (std::vector<std::string>{kEditorTitle, ""}));
     EXPECT_EQ(view_->FallBacks(), 1);
 
@@ -474,16 +475,15 @@ TEST_F(WatcherTest, FixedTargetLossWaitsForTheGuiWithoutHarm) {
     desktop_.ClearLog();
     desktop_.SetForeground(Id(kOther));
     // This cycle runs before the GUI has carried out the fallback; the GUI does so meanwhile.
-    pacer_.RunCycle([&] { FallBackToAuto(target_, [&](const char* text) { caption = text; }); });
+    pacer_.RunCycle([this] { watcher_->SetMode(Mode::Auto); });
     EXPECT_EQ(Reads(), std::vector<std::string>{TitleRead(kOwn)});
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(Target(), Id(kOwn));
     EXPECT_TRUE(view_->StatusTexts().empty());
     EXPECT_EQ(view_->FallBacks(), 0);
-    EXPECT_EQ(caption, "自動");
-    EXPECT_EQ(target_.FixedTarget.load(), 0);
+    EXPECT_EQ(watcher_->CurrentMode(), Mode::Auto);
 
     pacer_.RunCycle();
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kOther));
+    EXPECT_EQ(Target(), Id(kOther));
     EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{kOtherTitle});
 }
 
@@ -507,13 +507,13 @@ TEST_F(WatcherTest, NothingChangesWhileSuspended) {
         const std::size_t asked = pacer_.SleepsAsked();
         pacer_.Grant();
         EXPECT_TRUE(pacer_.StaysAt(asked, 200ms));
-        EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
+        EXPECT_EQ(Target(), Id(kEditor));
         EXPECT_TRUE(view_->StatusTexts().empty());
 
         watcher_->Resume();
         EXPECT_TRUE(watcher_->Suspended());
         EXPECT_TRUE(pacer_.StaysAt(asked, 100ms));
-        EXPECT_EQ(target_.TargetWindow.load(), Id(kEditor));
+        EXPECT_EQ(Target(), Id(kEditor));
 
         watcher_->Resume();
         EXPECT_FALSE(watcher_->Suspended());
@@ -523,7 +523,7 @@ TEST_F(WatcherTest, NothingChangesWhileSuspended) {
             pacer_.Grant();
         }
         pacer_.WaitForSleep();
-        EXPECT_EQ(target_.TargetWindow.load(), Id(kOther));
+        EXPECT_EQ(Target(), Id(kOther));
         EXPECT_EQ(view_->StatusTexts(), std::vector<std::string>{kOtherTitle});
     }
 }
@@ -544,13 +544,13 @@ TEST_F(WatcherTest, TerminationEndsTheThreadInEveryState) {
     {
         // Running, with the program's own sleeps, which Terminate cuts short: it has looked at
         // the desktop, made Other the target and goes on looking.
-        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_, target_);
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
         const auto looks = [&] {
             const std::vector<std::string> reads = Reads();
             return std::count(reads.begin(), reads.end(), "foreground");
         };
         ASSERT_TRUE(Eventually([&] { return looks() >= 2; })) << "the Watcher does not run";
-        EXPECT_EQ(target_.TargetWindow.load(), Id(kOther));
+        EXPECT_EQ(watcher.Target().window, Id(kOther));
         watcher.Terminate();
         watcher.WaitFor();
     }
@@ -559,7 +559,7 @@ TEST_F(WatcherTest, TerminationEndsTheThreadInEveryState) {
         // Paused (once, or twice over): out of its sleep, the thread is blocked by the pause
         // and asks for no further sleep. Terminate must end it from there: the pacer grants
         // no other sleep.
-        PacedWatcher paced(desktop_, *view_, target_);
+        PacedWatcher paced(desktop_, *view_);
         ASSERT_GE(paced.pacer.WaitForSleep(), 0);
         for (int i = 0; i < pauses; ++i) paced.watcher.Suspend();
         paced.pacer.Grant();
@@ -574,30 +574,31 @@ TEST_F(WatcherTest, TerminationEndsTheThreadInEveryState) {
     {
         // Fallback pending: fixed mode on a window without title hands the fallback to the
         // window, which never carries it out; the thread goes on in fixed mode and is ended
-        // in the first sleep of its next cycle, which must be its last.
-        target_.TargetWindow.store(Id(kUntitled));
-        target_.FixedTarget.store(1);
+        // in the first sleep of its next cycle, which must be its last. The Watcher starts on
+        // that window (its own, here) in auto mode, and is switched to fixed for its second.
         view_->SetOwnWindow(Id(kUntitled));
+        desktop_.SetForeground(Id(kUntitled));
+        PacedWatcher paced(desktop_, *view_);
+        paced.pacer.RunCycle([&] { paced.watcher.SetMode(Mode::Fixed); });
+        ASSERT_EQ(paced.watcher.Target().window, Id(kUntitled));
         view_->Clear();
-        PacedWatcher paced(desktop_, *view_, target_);
         paced.pacer.RunCycle();
         ASSERT_EQ(view_->FallBacks(), 1);
-        ASSERT_EQ(target_.FixedTarget.load(), 1);
+        ASSERT_EQ(paced.watcher.CurrentMode(), Mode::Fixed);
         ASSERT_EQ(paced.pacer.WaitForSleep(), 100) << "not in the sleep of a fixed cycle";
         paced.watcher.Terminate();
         paced.pacer.Grant();
         paced.watcher.WaitFor();
     }
-    target_.FixedTarget.store(0);
     view_->SetOwnWindow(Id(kOwn));
     for (bool suspended : {false, true}) {
-        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_, target_);
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
         if (suspended) watcher.Suspend();
     }  // destructor only
     // Waiting for the desktop's next change, running or paused.
     desktop_.SetWatching(true);
     for (bool suspended : {false, true}) {
-        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_, target_);
+        THdlkansiThread watcher(desktop_.NewWindowSource(), *view_);
         ASSERT_TRUE(desktop_.WaitUntilWatcherIdle());
         if (suspended) watcher.Suspend();
         watcher.Terminate();
@@ -618,7 +619,7 @@ TEST_F(WatcherTest, TerminationWhileSuspendedDropsTheCycle) {
     pacer_.Grant();
     watcher_->Terminate();
     watcher_->WaitFor();
-    EXPECT_EQ(target_.TargetWindow.load(), Id(kOwn));
+    EXPECT_EQ(Target(), Id(kOwn));
     EXPECT_TRUE(view_->StatusTexts().empty());
 }
 

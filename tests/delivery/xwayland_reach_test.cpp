@@ -31,17 +31,15 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
     // The stand-in's title fits the status line whole (GNOME's: gnome_advice_test.cpp).
     ASSERT_LE(note.size(), kTitleBytes);
 
-    PasteTarget target;
-    target.TargetWindow.store(own);
     testing::RecordingView view(own);
     testing::Pacer pacer;
-    auto watcher = std::make_unique<THdlkansiThread>(backend->NewWindowSource(), view, target,
-                                                     pacer.Sleeper());
+    auto watcher =
+        std::make_unique<THdlkansiThread>(backend->NewWindowSource(), view, pacer.Sleeper());
     pacer.RunCycle();
     // Nothing X11 knows is in front: a Wayland window has the focus.
     desktop.SetForeground(0);
     pacer.RunCycle();
-    EXPECT_EQ(target.TargetWindow.load(), kOutsideX11);
+    EXPECT_EQ(watcher->Target().window, kOutsideX11);
     EXPECT_EQ(view.StatusTexts(), std::vector<std::string>{note});
 
     // The user clicks Kazelo: no activation of the stand-in, no key, the note of the paste frame.
@@ -50,7 +48,7 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
     Notes report;
     {
         PasteFrame frame(
-            *watcher, target, *backend, [own] { return own; }, report);
+            *watcher, *backend, [own] { return own; }, report);
         desktop.ClearLog();
         frame.Click([] { return std::string("\xf8\x9f"); });
         desktop.RunTimers(2000);
@@ -65,7 +63,7 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
     view.Clear();
     desktop.SetForeground(editor);
     pacer.RunCycle();
-    EXPECT_EQ(target.TargetWindow.load(), editor);
+    EXPECT_EQ(watcher->Target().window, editor);
     EXPECT_EQ(view.StatusTexts(), std::vector<std::string>{"editor"});
 
     pacer.Free();

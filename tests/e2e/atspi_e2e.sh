@@ -6,22 +6,21 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 exe=$(realpath "${1:-$root/build/app/kazelo}")
-source "$root/scripts/e2e/desktop.sh"
+source "$here/lib/x11.sh"
 
 # Debian's interpreter, the one python3-pyatspi belongs to.
 python=/usr/bin/python3
 if ! "$python" -c 'import pyatspi' 2>/dev/null || ! command -v dbus-run-session >/dev/null; then
-    echo "pyatspi or dbus-run-session missing (python3-pyatspi, at-spi2-core, dbus-daemon)"
-    exit 77
+    e2e_skip "pyatspi or dbus-run-session missing (python3-pyatspi, at-spi2-core, dbus-daemon)"
 fi
 
-desktop_start --no-wm || exit 1
-work="$DESKTOP_DIR/atspi"
+x11_start --no-wm || e2e_abort "the desktop did not start"
+work="$X11_DIR/atspi"
 mkdir -p "$work"
 cp "$exe" "$work/kazelo"
 
 # Inside the session: switch accessibility on as a desktop does (the bus launcher starts on
-# demand), start Kazelo, and let the client look at it.
+# demand), start Kazelo, and let the client look at it. Its exit status is the check's.
 cat >"$work/session.sh" <<'INNER'
 set -u
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
@@ -34,7 +33,7 @@ status=$?
 kill "$pid" 2>/dev/null
 for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL Kazelo did not end within 10 s after SIGTERM; killed"
+    echo "  Kazelo did not end within 10 s after SIGTERM; killed"
     kill -9 "$pid"
     status=1
 fi
@@ -42,4 +41,6 @@ wait "$pid" 2>/dev/null
 # The bus launcher and the registry belong to this session; they end with it.
 exit $status
 INNER
-WORK=$work PYTHON=$python HERE=$here timeout 200 dbus-run-session -- bash "$work/session.sh"
+check "every button named, as an AT-SPI client lists them" \
+    env WORK="$work" PYTHON="$python" HERE="$here" timeout 200 dbus-run-session -- bash "$work/session.sh"
+e2e_finish

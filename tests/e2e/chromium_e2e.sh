@@ -6,28 +6,26 @@
 # Usage: chromium_e2e.sh <kazelo> <symbol_table tool> [openbox|fluxbox|icewm|none]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
 exe=$(realpath "$1")
 table=$2
 wm=${3:-fluxbox}
-source "$root/scripts/e2e/desktop.sh"
-source "$here/app_lib.sh"
+source "$here/lib/x11_expect.sh"
 
 title_head="Kazelo's paste target in Chromium:"
 title_re="^$title_head ([0-9]+) ([0-9]+) ([0-9a-f]*)"
 # The page tells its text and paste events through its title (see chromium_page.html); the
-# title stands in for the editor's file in the checks of app_lib.sh.
+# title stands in for the editor's file in the checks of x11_expect.sh.
 _page_title() {
-    xdotool getwindowname "$EDITOR_WINDOW" 2>/dev/null
+    xdotool getwindowname "$X11_EDITOR_WINDOW" 2>/dev/null
 }
-editor_bytes() {
+x11_editor_bytes() {
     local title
     title=$(_page_title)
     [[ $title =~ $title_re ]] || return 1
-    printf '%s' "${BASH_REMATCH[3]}" | xxd -r -p | sed -z 's/\n/\r\n/g' | iconv -f UTF-8 -t CP932
+    printf '%s' "${BASH_REMATCH[3]}" | xxd -r -p | as_kazelo_bytes
 }
 # Nothing to save: every look reads the title afresh.
-_editor_modified() { return 0; }
+x11_editor_modified() { return 0; }
 
 # check_pastes <what> <paste events expected so far>: each fired, and each inserted text.
 check_pastes() {
@@ -35,15 +33,14 @@ check_pastes() {
     title=$(_page_title)
     [[ $title =~ $title_re ]] && pastes=${BASH_REMATCH[1]} pasted=${BASH_REMATCH[2]}
     if [[ $pastes == "$2" && $pasted == "$2" ]]; then
-        echo "ok   $1"
+        ok "$1"
     else
-        echo "FAIL $1: $pastes paste events (expected $2), $pasted of them inserted text"
-        failures=$((failures + 1))
+        fail "$1: $pastes paste events (expected $2), $pasted of them inserted text"
     fi
 }
 
-desktop_start --wm "$wm" || exit 1
-work="$DESKTOP_DIR/work"
+x11_start --wm "$wm" || e2e_abort "the desktop did not start"
+work="$X11_DIR/work"
 mkdir -p "$work/kazelo"
 
 # A throwaway profile, nothing fetched, no first-run dialogs; the page alone in an app window.
@@ -53,31 +50,28 @@ chromium "${sandbox[@]}" --user-data-dir="$work/profile" --no-first-run \
     --no-default-browser-check --disable-gpu --disable-extensions --disable-sync \
     --disable-background-networking --disable-component-update --password-store=basic \
     --window-position=0,0 --window-size=560,500 --app="file://$here/chromium_page.html" \
-    >"$DESKTOP_DIR/chromium.log" 2>&1 &
-EDITOR_PID=$!
+    >"$X11_DIR/chromium.log" 2>&1 &
+chromium=$!
 # Chromium makes and drops windows while it starts: a search that meets one going away fails
 # (BadWindow) and is made again.
 _page_window() {
-    EDITOR_WINDOW=$(xdotool search --onlyvisible --name "^$title_head 0 0" 2>/dev/null | head -n1)
-    [[ -n $EDITOR_WINDOW ]]
+    page=$(xdotool search --onlyvisible --name "^$title_head 0 0" 2>/dev/null | head -n1)
+    [[ -n $page ]]
 }
-_desktop_wait 600 _page_window
-if [[ -z $EDITOR_WINDOW ]]; then
-    echo "FAIL Chromium shows no window with the page within 60 s: $(tail -n 20 "$DESKTOP_DIR/chromium.log")"
-    kill "$EDITOR_PID" 2>/dev/null
-    exit 1
+if ! try_for 60 _page_window; then
+    kill "$chromium" 2>/dev/null
+    e2e_abort "Chromium shows no window with the page within 60 s: $(tail -n 20 "$X11_DIR/chromium.log")"
 fi
-# desktop.sh focuses and ends the target as it does an editor.
-echo "$EDITOR_PID $EDITOR_WINDOW $work/page" >"$DESKTOP_DIR/editor"
-export EDITOR_PID EDITOR_WINDOW
+# x11.sh focuses and ends the target as it does an editor.
+x11_editor_adopt "$chromium" "$page" "$work/page"
 
 printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
-kazelo_start "$exe" "$work/kazelo" || exit 1
-kazelo_page 1 0 || exit 1
-target_editor || exit 1
-expect_base
+x11_kazelo_start "$exe" "$work/kazelo" || e2e_abort "Kazelo did not start"
+x11_kazelo_page 1 0 || e2e_abort "the symbol page is not shown"
+x11_target_editor || e2e_abort "the page is not the target"
+x11_expect_base
 
-symbol_buttons "$table"
+x11_symbol_buttons "$table"
 
 # Each case: seconds between buttons, clicks per button (2: a double click, 70 ms apart), the
 # first button and how many buttons.
@@ -88,21 +82,20 @@ cases=(
 for entry in "${cases[@]}"; do
     read -r gap repeat first count what <<<"$entry"
     buttons=("${SYMBOL_NAMES[@]:first:count}")
-    target_editor
-    chords_watch $((count * repeat)) 60
-    click_run "$gap" "$repeat" "${buttons[@]}"
+    x11_target_editor
+    x11_chords_watch $((count * repeat)) 60
+    x11_click_run "$gap" "$repeat" "${buttons[@]}"
     for name in "${buttons[@]}"; do
-        for ((i = 0; i < repeat; i++)); do expect_clicks "$name"; done
+        for ((i = 0; i < repeat; i++)); do x11_expect_clicks "$name"; done
     done
-    check_added "$what" 0.3 30
-    chords_wait
+    x11_check_added "$what" 0.3 30
+    x11_chords_wait
     check_pastes "$what: each paste event received its text" "$SYMBOL_CLICKS"
 done
 
 # What Qt said about the clipboard (a request refused, data missing), for a failed run.
-if ((failures > 0)) && grep -qi clipboard "$KAZELO_DIR/kazelo.log"; then
+if ((E2E_FAILED > 0)) && grep -qi clipboard "$KAZELO_LOG"; then
     echo "  Kazelo's log on the clipboard:"
-    grep -i clipboard "$KAZELO_DIR/kazelo.log" | tail -n 20 | sed 's/^/    /'
+    grep -i clipboard "$KAZELO_LOG" | tail -n 20 | sed 's/^/    /'
 fi
-echo "$failures failure(s)"
-[[ $failures -eq 0 ]]
+e2e_finish

@@ -7,26 +7,15 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 exe=$(realpath "${1:-$root/build/app/kazelo}")
-source "$root/scripts/e2e/desktop.sh"
-source "$here/app_lib.sh"
+source "$here/lib/x11_kazelo.sh"
 
-failures=0
-check() {  # <what> <expected> <actual>
-    if [[ "$2" == "$3" ]]; then
-        echo "ok   $1: $3"
-    else
-        echo "FAIL $1: expected $2, got $3"
-        failures=$((failures + 1))
-    fi
-}
-
-desktop_start "${2:-}" || exit 1
-work="$DESKTOP_DIR/place"
+x11_start "${2:-}" || e2e_abort "the desktop did not start"
+work="$X11_DIR/place"
 
 # The outer window's place: the client area's less the frame the window manager drew.
 frame_place() {
     local x y extents left top
-    read -r x y <<<"$(_kazelo_origin)"
+    read -r x y <<<"$(x11_kazelo_origin)"
     extents=$(xprop -id "$KAZELO_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')
     left=${extents%%,*}
     top=$(echo "$extents" | cut -d, -f3)
@@ -34,21 +23,21 @@ frame_place() {
 }
 # Whether the window stands at <x y>, framed (with a window manager).
 at_place() {
-    [[ $(frame_place) == "$1" ]] && { [[ $DESKTOP_WM == none ]] || _kazelo_framed; }
+    [[ $(frame_place) == "$1" ]] && { [[ $X11_WM == none ]] || x11_kazelo_framed; }
 }
 # The window must come to <x y> within 10 s (the window manager frames it some time after it
 # shows, later on a busy machine, and Kazelo then moves it back into place).
 check_place() {  # <what> <x y>
-    _desktop_wait 100 at_place "$2"
-    check "$1 (within 10 s)" "$2" "$(frame_place)"
+    try_for 10 at_place "$2"
+    check_eq "$1 (within 10 s)" "$2" "$(frame_place)"
 }
 # Ends Kazelo: closed as the user does with a window manager, else by SIGTERM.
 end_kazelo() {
-    if [[ $DESKTOP_WM == none ]]; then
+    if [[ $X11_WM == none ]]; then
         kill "$KAZELO_PID"
-        kazelo_end_wait SIGTERM
+        x11_kazelo_end_wait SIGTERM
     else
-        kazelo_close
+        x11_kazelo_close
     fi
 }
 saved_place() {
@@ -66,7 +55,7 @@ start_in() {  # <settings text or ""> -> starts Kazelo in a fresh folder
     dir="$work/$run"
     mkdir -p "$dir"
     [[ -z $1 ]] || printf '%b' "$1" >"$dir/kazelo.ini"
-    kazelo_start "$exe" "$dir" || exit 1
+    x11_kazelo_start "$exe" "$dir" || e2e_abort "Kazelo did not start"
 }
 
 # No saved place, three times, with two busy loops competing for the processors: the frame may
@@ -80,7 +69,7 @@ for i in 1 2 3; do
     start_in ""
     check_place "no saved place, start $i" "$centre"
     end_kazelo
-    [[ $DESKTOP_WM == none ]] || check "no saved place, start $i, written back" "$centre" "$(saved_place "$dir")"
+    [[ $X11_WM == none ]] || check_eq "no saved place, start $i, written back" "$centre" "$(saved_place "$dir")"
 done
 kill "${busy[@]}" 2>/dev/null
 wait "${busy[@]}" 2>/dev/null
@@ -91,20 +80,19 @@ for place in "-5000 -5000" "100 -430"; do
     start_in "[POSITION]\r\nleft=$l\r\ntop=$t\r\n"
     check_place "saved place $l,$t" "$centre"
     end_kazelo
-    [[ $DESKTOP_WM == none ]] || check "saved place $l,$t written back" "$centre" "$(saved_place "$dir")"
+    [[ $X11_WM == none ]] || check_eq "saved place $l,$t written back" "$centre" "$(saved_place "$dir")"
 done
 
 # A reachable place stays, run after run.
-if [[ $DESKTOP_WM != none ]]; then
+if [[ $X11_WM != none ]]; then
     start_in "[POSITION]\r\nleft=700\r\ntop=40\r\n"
     for i in 1 2; do
         check_place "saved place 700,40, run $i" "700 40"
-        kazelo_close
-        check "saved place 700,40 written back, run $i" "700 40" "$(saved_place "$dir")"
-        kazelo_start "$exe" "$dir" || exit 1
+        x11_kazelo_close
+        check_eq "saved place 700,40 written back, run $i" "700 40" "$(saved_place "$dir")"
+        x11_kazelo_start "$exe" "$dir" || e2e_abort "Kazelo did not start again"
     done
-    kazelo_close
+    x11_kazelo_close
 fi
 
-echo "$failures failure(s)"
-[[ $failures -eq 0 ]]
+e2e_finish

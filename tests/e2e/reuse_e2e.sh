@@ -10,104 +10,94 @@
 # Usage: reuse_e2e.sh <kazelo> <openbox|fluxbox|icewm|none> <featherpad|mousepad> [cycles]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
 exe=$(realpath "$1")
 wm=$2
 export EDITOR_KIND=$3
 cycles=${4:-5}
-source "$root/scripts/e2e/desktop.sh"
-source "$here/app_lib.sh"
+source "$here/lib/x11_expect.sh"
 
-desktop_start --wm "$wm" || exit 1
-# Files right in DESKTOP_DIR: FeatherPad's title is the file's path, and their names must differ
+x11_start --wm "$wm" || e2e_abort "the desktop did not start"
+# Files right in X11_DIR: FeatherPad's title is the file's path, and their names must differ
 # within the 34 bytes that the status line shows.
-work=$DESKTOP_DIR
+work=$X11_DIR
 mkdir -p "$work/kazelo"
 printf '[POSITION]\r\nleft=700\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
 
 # An editor on <file>, left of Kazelo, the target once it has been in front.
 open_editor() {  # <file>
-    editor_start "$1" >/dev/null || return 1
-    xdotool windowsize --sync "$EDITOR_WINDOW" 560 500 windowmove --sync "$EDITOR_WINDOW" 0 0
-    editor_focus
+    x11_editor_start "$1" || return 1
+    xdotool windowsize --sync "$X11_EDITOR_WINDOW" 560 500 windowmove --sync "$X11_EDITOR_WINDOW" 0 0
+    x11_editor_focus
+}
+
+# The status line names a target (never empty while a titled window is in front) other than
+# the closed window (its title, when given).
+status_names_another() {  # [<closed window's title>]
+    local status
+    status=$(kazelo_status)
+    [[ -n $status && $status != "${1:-}" ]]
 }
 
 # One click on the first pictogram (晴れ, F8 9F) must land in the editor in front, and only there.
-# First the status line must name a target (never empty while a titled window is in front) other
-# than the closed window (its title, when given). It shows the title as read when the window
-# became the target: with a window manager that focuses new windows at once (icewm) that may be
-# the editor's title before its file was loaded ("FeatherPad"), so it is not compared with the
-# title the editor has now.
+# First the status line must name a target other than the closed window. It shows the title as
+# read when the window became the target: with a window manager that focuses new windows at once
+# (icewm) that may be the editor's title before its file was loaded ("FeatherPad"), so it is not
+# compared with the title the editor has now.
 click_lands() {  # <what> [<closed window's title>]
-    local what=$1 closed=${2:-} i status=""
-    for ((i = 0; i < 50; i++)); do
-        status=$(kazelo_status)
-        [[ -n $status && $status != "$closed" ]] && break
-        sleep 0.1
-    done
-    if [[ -z $status || $status == "$closed" ]]; then
-        echo "FAIL $what: status line shows '$status', not the new editor"
-        failures=$((failures + 1))
+    local what=$1 closed=${2:-}
+    if ! try_for 5 status_names_another "$closed"; then
+        fail "$what: status line shows '$(kazelo_status)', not the new editor"
         return 1
     fi
     # Each editor starts on an empty file.
-    : >"$DESKTOP_DIR/base"
+    : >"$X11_DIR/base"
     EXPECT_LABELS=()
     EXPECT_HEX=()
-    kazelo_click BitBtn1
-    expect_add "$what" '\xf8\x9f'
-    check_added "$what"
+    x11_kazelo_click BitBtn1
+    x11_expect_add "$what" '\xf8\x9f'
+    x11_check_added "$what"
 }
 
 # The status line's text for the editor in front: its title's first 34 bytes (ASCII here).
 status_of_editor() {
-    xdotool getwindowname "$EDITOR_WINDOW" | head -c 34
+    xdotool getwindowname "$X11_EDITOR_WINDOW" | head -c 34
 }
 
-open_editor "$work/f.txt" || exit 1
-kazelo_start "$exe" "$work/kazelo" || exit 1
-target_editor
-click_lands "the first editor receives" || exit 1
+open_editor "$work/f.txt" || e2e_abort "the first editor did not start"
+x11_kazelo_start "$exe" "$work/kazelo" || e2e_abort "Kazelo did not start"
+x11_target_editor
+click_lands "the first editor receives" || e2e_abort "the first click did not land"
 
 arranged=0
 landed=0
 for ((i = 1; i <= cycles; i++)); do
-    old=$EDITOR_WINDOW
+    old=$X11_EDITOR_WINDOW
     old_title=$(status_of_editor)
-    editor_close
-    open_editor "$work/r$i.txt" || exit 1
-    if [[ $EDITOR_WINDOW != "$old" ]]; then
-        echo "note cycle $i: the new editor got id $EDITOR_WINDOW, not $old (reuse not arranged)"
+    x11_editor_close
+    open_editor "$work/r$i.txt" || e2e_abort "the editor of cycle $i did not start"
+    if [[ $X11_EDITOR_WINDOW != "$old" ]]; then
+        echo "note cycle $i: the new editor got id $X11_EDITOR_WINDOW, not $old (reuse not arranged)"
     else
         arranged=$((arranged + 1))
     fi
-    before=$failures
-    click_lands "cycle $i: a new editor with id $EDITOR_WINDOW (closed: $old) receives" "$old_title"
-    [[ $failures -ne $before ]] || landed=$((landed + 1))
+    click_lands "cycle $i: a new editor with id $X11_EDITOR_WINDOW (closed: $old) receives" \
+        "$old_title" && landed=$((landed + 1))
 done
 echo "reuse: $landed of $cycles clicks landed; $arranged of $cycles new editors reused the id"
-if [[ $arranged -eq 0 ]]; then
-    echo "FAIL no new editor reused a closed editor's id: the case was not arranged"
-    failures=$((failures + 1))
-fi
+((arranged > 0)) || fail "no new editor reused a closed editor's id: the case was not arranged"
 
 # Two editors open; the target closes and the other is focused.
-editor_keep second
-open_editor "$work/a.txt" || exit 1
-editor_keep a
-open_editor "$work/b.txt" || exit 1
+x11_editor_keep second
+open_editor "$work/a.txt" || e2e_abort "editor a did not start"
+x11_editor_keep a
+open_editor "$work/b.txt" || e2e_abort "editor b did not start"
 # Taken as the target once the status line shows a title other than the first editor's.
-first=$(kazelo_status)
-for ((i = 0; i < 50; i++)); do
-    [[ $(kazelo_status) != "$first" && -n $(kazelo_status) ]] && break
-    sleep 0.1
-done
+try_for 5 status_names_another "$(kazelo_status)"
 closed=$(kazelo_status)
-editor_close
-editor_use a
+x11_editor_close
+x11_editor_use a
 # A window manager gives the focus to the remaining window; without one it goes nowhere.
-[[ $wm != none ]] || editor_focus
+[[ $wm != none ]] || x11_editor_focus
 click_lands "the target closed, the other editor in front receives" "$closed"
 
-echo "$failures failure(s)"
-[[ $failures -eq 0 ]]
+e2e_finish

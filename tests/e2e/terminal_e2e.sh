@@ -13,15 +13,13 @@
 # character (F8 9F -> U+E63E).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
 exe=$(realpath "$1")
 terminal=$2
 program=$3
 rule=${4:-}
-source "$root/scripts/e2e/desktop.sh"
-source "$here/app_lib.sh"
+source "$here/lib/x11_kazelo.sh"
 
-e2e_desktop --wm openbox || exit 1
+x11_desktop --wm openbox || e2e_abort "the desktop did not start"
 out="$work/out.txt"
 : >"$out"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -35,39 +33,39 @@ case $program in
     cat | burst) cmd=(sh -c "stty -icanon -echo; exec cat >'$out'") ;;
     vim) cmd=("${vim_cmd[@]}") ;;
     emacs) ;;
-    *) echo "unknown program $program" >&2; exit 2 ;;
+    *) e2e_abort "unknown program $program" ;;
 esac
 case $terminal in
     xterm) xterm -T "$title" -geometry 70x20+0+0 -xrm 'XTerm*allowTitleOps: false' \
-               -e "${cmd[@]}" >"$DESKTOP_DIR/term.log" 2>&1 & ;;
+               -e "${cmd[@]}" >"$X11_DIR/term.log" 2>&1 & ;;
     xterm-eucjp) LANG=ja_JP.EUC-JP LC_ALL=ja_JP.EUC-JP xterm -T "$title" -geometry 70x20+0+0 \
-                     -xrm 'XTerm*allowTitleOps: false' -e "${cmd[@]}" >"$DESKTOP_DIR/term.log" 2>&1 & ;;
+                     -xrm 'XTerm*allowTitleOps: false' -e "${cmd[@]}" >"$X11_DIR/term.log" 2>&1 & ;;
     xfce4-terminal) xfce4-terminal --disable-server --geometry 70x20+0+0 -T "$title" \
-                        --dynamic-title-mode=none -x "${cmd[@]}" >"$DESKTOP_DIR/term.log" 2>&1 & ;;
+                        --dynamic-title-mode=none -x "${cmd[@]}" >"$X11_DIR/term.log" 2>&1 & ;;
     konsole) konsole --nofork -qwindowgeometry 600x400+0+0 -p "tabtitle=$title" -p "RemoteTabTitleFormat=$title" \
-                 -e "${cmd[@]}" >"$DESKTOP_DIR/term.log" 2>&1 & ;;
-    emacs) [[ $program == emacs ]] || { echo "emacs runs emacs only" >&2; exit 2; }
+                 -e "${cmd[@]}" >"$X11_DIR/term.log" 2>&1 & ;;
+    emacs) [[ $program == emacs ]] || e2e_abort "emacs runs emacs only"
            emacs -Q -geometry 70x20+0+0 --eval "(setq frame-title-format \"$title\")" "$out" \
-               >"$DESKTOP_DIR/term.log" 2>&1 & ;;
-    gvim) [[ $program == vim ]] || { echo "gvim runs vim only" >&2; exit 2; }
+               >"$X11_DIR/term.log" 2>&1 & ;;
+    gvim) [[ $program == vim ]] || e2e_abort "gvim runs vim only"
           # Debian maps Shift+Insert to a middle click, which pastes at the mouse pointer (on
           # Kazelo): the mapping the README gives pastes PRIMARY at the cursor.
           gvim -f -geometry 70x20+0+0 -i NONE -n "+set encoding=utf-8" "+set title titlestring=$title" \
               '+map! <S-Insert> <C-R>*' \
-              +startinsert "$out" >"$DESKTOP_DIR/term.log" 2>&1 & ;;
-    *) echo "unknown terminal $terminal" >&2; exit 2 ;;
+              +startinsert "$out" >"$X11_DIR/term.log" 2>&1 & ;;
+    *) e2e_abort "unknown terminal $terminal" ;;
 esac
 term_pid=$!
-echo "$term_pid 0 $out" >"$DESKTOP_DIR/editor"
+# x11.sh focuses and ends the terminal as it does an editor.
+x11_editor_adopt "$term_pid" 0 "$out"
 # Konsole adds its own name to the title.
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title" | head -n1)
-[[ -n $window ]] || { echo "FAIL $terminal shows no window titled $title: $(cat "$DESKTOP_DIR/term.log")"; exit 1; }
+[[ -n $window ]] || e2e_abort "$terminal shows no window titled $title: $(cat "$X11_DIR/term.log")"
 title=$(xdotool getwindowname "$window")
-echo "$term_pid $window $out" >"$DESKTOP_DIR/editor"
-_editor_load
+x11_editor_adopt "$term_pid" "$window" "$out"
 
 [[ -z $rule ]] || printf '[PASTEKEYS]\r\n%s\r\n' "$rule" >"$work/kazelo/kazelo.ini"
-kazelo_start_right || exit 1
+x11_kazelo_start_right || e2e_abort "Kazelo did not start"
 
 # The chord the status line must name.
 case ${rule:-$terminal} in
@@ -79,12 +77,10 @@ esac
 # The status line: the title (in CP932's characters: Konsole's "—" shows as "―") and the chord.
 status_names_terminal() { [[ $(kazelo_status) == kazelo-term*" ($chord)" ]]; }
 target_terminal() {
-    editor_focus || return 1
-    _desktop_wait 50 status_names_terminal || {
-        echo "FAIL the status line is '$(kazelo_status)', not '$title ($chord)'"
-        failures=$((failures + 1))
-        return 1
-    }
+    x11_editor_focus || return 1
+    try_for 5 status_names_terminal && return 0
+    fail "the status line is '$(kazelo_status)', not '$title ($chord)'"
+    return 1
 }
 
 # What the terminal's program receives of Kazelo's bytes (CP932, or with "utf8" UTF-8: the
@@ -98,13 +94,13 @@ text = sys.stdin.buffer.read().decode(sys.argv[2]).replace("\r\n", "\n")
 sys.stdout.buffer.write(text.encode(sys.argv[1], errors="ignore"))' "$encoding" \
         "$([[ ${2:-} == utf8 ]] && echo utf-8 || echo cp932)"
 }
-expected="$DESKTOP_DIR/expected"
+expected="$X11_DIR/expected"
 : >"$expected"
 # cat writes what it reads at once: each click is checked as it lands.
 landed() { cmp -s "$expected" "$out"; }
-click() {  # <button> <printf CP932 bytes> [utf8: the bytes are UTF-8]
+terminal_click() {  # <button> <printf CP932 bytes> [utf8: the bytes are UTF-8]
     target_terminal || return 1
-    kazelo_click "$1" || { echo "FAIL click on $1"; failures=$((failures + 1)); return 1; }
+    x11_kazelo_click "$1" || return 1
     as_typed "$2" "${3:-}" >>"$expected"
     # xfce4-terminal asks before it pastes text with a line break (even into Vim, which asks
     # for bracketed paste); the user says "Paste".
@@ -114,79 +110,77 @@ click() {  # <button> <printf CP932 bytes> [utf8: the bytes are UTF-8]
         [[ -n $ask ]] && xdotool windowactivate --sync "$ask" key Return
     fi
     if [[ $program == cat ]]; then
-        if _desktop_wait 100 landed; then echo "ok   $1"; else
-            echo "FAIL $1: expected $(_hex "$expected" | tail -c 80) got $(_hex "$out" | tail -c 80)"
-            failures=$((failures + 1))
+        if try_for 10 landed; then ok "$1"; else
+            fail "$1: expected $(hex_of "$expected" | tail -c 80) got $(hex_of "$out" | tail -c 80)"
         fi
     else
-        keys_quiet 0.3 10 || failures=$((failures + 1))
+        x11_keys_quiet 0.3 10 || fail "$1: Kazelo's keys not all up for 0.3 s within 10 s"
     fi
 }
 
 if [[ $program == burst ]]; then
     target_terminal
-    for i in $(seq 1 10); do kazelo_click "BitBtn$i"; done
+    for i in $(seq 1 10); do x11_kazelo_click "BitBtn$i"; done
     for i in $(seq 1 10); do as_typed "\xf8\x$(printf '%x' $((0x9e + i)))" >>"$expected"; done
-    if _desktop_wait 300 landed; then echo "ok   ten quick clicks, each once, in order"; else
-        echo "FAIL burst: expected $(_hex "$expected") got $(_hex "$out")"
-        failures=$((failures + 1))
+    if try_for 30 landed; then ok "ten quick clicks, each once, in order"; else
+        fail "burst: expected $(hex_of "$expected") got $(hex_of "$out")"
     fi
 else
     # The pictogram in both forms, a symbol with the trail byte 5C, a tag with CR LF, the new page
     # (plain form, default colours).
-    click BitBtn1 '\xf8\x9f'
-    kazelo_click RButtonMtab1b
-    click BitBtn1 '&#63647;'
-    kazelo_page 1 0
-    click SpeedButton28 '\x81\x5c'
-    kazelo_page 2 0
-    click BitBtn169 '<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
-    kazelo_click CheckBox1  # the plain form of the tags
-    click BitBtn167 '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="WHITE" TEXT="BLACK" LINK="RED">\r\n<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
+    terminal_click BitBtn1 '\xf8\x9f'
+    x11_kazelo_click RButtonMtab1b
+    terminal_click BitBtn1 '&#63647;'
+    x11_kazelo_page 1 0
+    terminal_click SpeedButton28 '\x81\x5c'
+    x11_kazelo_page 2 0
+    terminal_click BitBtn169 '<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
+    x11_kazelo_click CheckBox1  # the plain form of the tags
+    terminal_click BitBtn167 '<HTML><HEAD>\r\n<TITLE></TITLE></HEAD>\r\n<BODY BGCOLOR="WHITE" TEXT="BLACK" LINK="RED">\r\n<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xa9\x82\xe7 -->\r\n\r\n\r\n\r\n\r\n\r\n<!-- \x96\x7b\x95\xb6\x82\xb1\x82\xb1\x82\xdc\x82\xc5 -->\r\n</BODY></HTML>'
     # The emoji form (UTF-8 only: no Shift-JIS or Compound Text offer), by the pictograms'
     # context menu: a standard emoji and a keycap, through PRIMARY where the terminal reads it.
     if [[ $program == cat && $terminal != xterm-eucjp ]]; then
-        kazelo_page 0 0
-        kazelo_click BitBtn1 3 && kazelo_popup_wait shown && xdotool key Down Return &&
-            kazelo_popup_wait gone || { echo "FAIL the emoji form not chosen"; failures=$((failures + 1)); }
-        click BitBtn1 '\xe2\x98\x80\xef\xb8\x8f' utf8
-        kazelo_page 0 1
-        click BitBtn125 '1\xef\xb8\x8f\xe2\x83\xa3' utf8
+        x11_kazelo_page 0 0
+        x11_kazelo_choose_emoji_form
+        terminal_click BitBtn1 '\xe2\x98\x80\xef\xb8\x8f' utf8
+        x11_kazelo_page 0 1
+        terminal_click BitBtn125 '1\xef\xb8\x8f\xe2\x83\xa3' utf8
     fi
 fi
 
 # The clipboard still holds the last text; a client that asks for Compound Text (as X programs
 # outside a UTF-8 locale do) gets Japanese, not "?": JIS X 0208 designated, then 本文 in EUC.
 if [[ $terminal == xterm-eucjp ]]; then
-    compound=$(xclip -selection clipboard -t COMPOUND_TEXT -o | _hex)
-    if [[ $compound == *1b242942cbdccab8* ]]; then echo "ok   Compound Text offered"; else
-        echo "FAIL Compound Text: $(_cut "$compound")"
-        failures=$((failures + 1))
+    compound=$(xclip -selection clipboard -t COMPOUND_TEXT -o | hex_of)
+    if [[ $compound == *1b242942cbdccab8* ]]; then ok "Compound Text offered"; else
+        fail "Compound Text: $(hex_cut "$compound")"
     fi
 fi
 
+terminal_ended() { ! kill -0 "$term_pid" 2>/dev/null; }
 if [[ $program == emacs ]]; then
     # Saved and ended by the test's own keys; a text file's last line gets its end on saving.
-    editor_focus
+    x11_editor_focus
     xdotool key --clearmodifiers ctrl+x ctrl+s ctrl+x ctrl+c
-    _desktop_wait 100 bash -c "! kill -0 $term_pid" || echo "note: emacs did not end"
+    try_for 10 terminal_ended || echo "note: emacs did not end"
     printf '\n' >>"$expected"
-    before=$failures
-    check_bytes "emacs: the saved file" "$expected" "$out"
-    ((failures == before)) || { echo "  the file:"; cat "$out"; }
+    check_bytes "emacs: the saved file" "$expected" "$out" || { echo "  the file:"; cat "$out"; }
 fi
 if [[ $program == vim ]]; then
     # Saved and ended by the test's own keys; Vim ends every line, the last one included.
-    editor_focus
+    x11_editor_focus
     xdotool key --clearmodifiers Escape
     xdotool type --delay 20 ':wq'
     xdotool key Return
-    _desktop_wait 100 bash -c "! kill -0 $term_pid" || echo "note: $terminal did not end after :wq"
+    try_for 10 terminal_ended || echo "note: $terminal did not end after :wq"
     printf '\n' >>"$expected"
-    before=$failures
-    check_bytes "$terminal with vim: the saved file" "$expected" "$out"
-    ((failures == before)) || { echo "  the file:"; cat "$out"; }
+    check_bytes "$terminal with vim: the saved file" "$expected" "$out" ||
+        { echo "  the file:"; cat "$out"; }
 fi
-((failures == 0)) || { echo "Kazelo's log:"; tail -n 40 "$KAZELO_DIR/kazelo.log"; echo "the terminal's log:"; tail -n 20 "$DESKTOP_DIR/term.log"; }
-echo "$failures failure(s)"
-[[ $failures -eq 0 ]]
+((E2E_FAILED == 0)) || {
+    echo "Kazelo's log:"
+    tail -n 40 "$KAZELO_LOG"
+    echo "the terminal's log:"
+    tail -n 20 "$X11_DIR/term.log"
+}
+e2e_finish

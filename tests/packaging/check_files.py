@@ -6,8 +6,10 @@
   check_files.py desktop FILE.desktop    desktop-file-validate reports no error or warning;
                                          the keys that start Kazelo from a menu are set
   check_files.py icons SCRIPT            the committed PNG set matches data/icon.txt
-  check_files.py package BUILD_DIR SRC   cpack -G DEB, then the package's files and fields,
-                                         the GNOME Shell extensions for the shell here
+  check_files.py package BUILD_DIR SRC [WITH_GNOME]
+                                         cpack -G DEB, then the package's files and fields,
+                                         its copyright file, the GNOME Shell extensions for
+                                         the shell here (none when WITH_GNOME is OFF)
   check_files.py gnome-extensions BUILD_DIR VERSION...
                                          the GNOME Shell extensions as installed serve each
                                          GNOME version given, in the format it loads
@@ -99,7 +101,7 @@ def icons(script):
     return 0
 
 
-def package(build_dir, source_dir):
+def package(build_dir, source_dir, with_gnome=True):
     for tool in ("cpack", "dpkg-deb", "dpkg-shlibdeps"):
         if not shutil.which(tool):
             print(f"{tool} not installed")
@@ -143,6 +145,7 @@ def package(build_dir, source_dir):
                     problems.append("installed taghelp.htm differs from data/taghelp.htm")
         if not os.path.isfile(os.path.join(root, "usr/share/doc/kazelo/unicode-license.txt")):
             problems.append("usr/share/doc/kazelo/unicode-license.txt missing (Unicode's licence)")
+        problems += copyright_problems(os.path.join(root, "usr/share/doc/kazelo/copyright"))
         entry_path = os.path.join(root, "usr/share/applications/kazelo.desktop")
         if not os.path.isfile(entry_path):
             problems.append("usr/share/applications/kazelo.desktop missing")
@@ -154,7 +157,10 @@ def package(build_dir, source_dir):
                                 "/usr/share/kazelo")
             if shutil.which("desktop-file-validate"):
                 problems += validate_desktop(entry_path)
-        problems += gnome_extension(root)
+        if with_gnome:
+            problems += gnome_extension(root)
+        elif os.path.isdir(os.path.join(root, "usr/share/gnome-shell")):
+            problems.append("a package without the GNOME backend holds the shell extensions")
         for size in (16, 32, 48, 64, 128, 256):
             icon = os.path.join(root, f"usr/share/icons/hicolor/{size}x{size}/apps/kazelo.png")
             if not os.path.isfile(icon):
@@ -162,6 +168,28 @@ def package(build_dir, source_dir):
         if problems:
             return fail("\n".join(problems))
     return 0
+
+
+def copyright_problems(path):
+    """Debian's copyright file of the package: machine-readable, naming Kazelo's licence and a
+    paragraph for every licence it names."""
+    if not os.path.isfile(path):
+        return ["usr/share/doc/kazelo/copyright missing"]
+    with open(path, encoding="utf-8") as f:
+        paragraphs = [p for p in f.read().split("\n\n") if p.strip()]
+    fields = [dict(re.findall(r"^([A-Za-z-]+):[ \t]*(.*)$", p, re.M)) for p in paragraphs]
+    problems = []
+    if not fields[0].get("Format", "").startswith("https://www.debian.org/doc/packaging-manuals/"
+                                                   "copyright-format/1.0"):
+        problems.append("copyright: not in Debian's machine-readable format")
+    files = [p for p in fields if "Files" in p]
+    if not any(p["Files"] == "*" and p.get("License") == "GPL-3+" for p in files):
+        problems.append("copyright: no 'Files: *' paragraph with 'License: GPL-3+'")
+    named = {name.strip() for p in files for name in re.split(r" and | or ", p.get("License", ""))}
+    texts = {p["License"] for p in fields if "Files" not in p and "License" in p}
+    for name in sorted(named - texts):
+        problems.append(f"copyright: the licence {name} has no paragraph of its own")
+    return problems
 
 
 def extension_problems(extensions, versions):
@@ -246,7 +274,8 @@ def main(argv):
     if len(argv) >= 3 and argv[1] == "icons":
         return icons(argv[2])
     if len(argv) >= 4 and argv[1] == "package":
-        return package(argv[2], argv[3])
+        with_gnome = len(argv) < 5 or argv[4].upper() not in ("OFF", "0", "FALSE", "NO")
+        return package(argv[2], argv[3], with_gnome)
     if len(argv) >= 4 and argv[1] == "gnome-extensions":
         return installed_extensions(argv[2], argv[3:])
     print(__doc__, file=sys.stderr)

@@ -52,7 +52,9 @@ const KAZELO_BRIDGE_PATH = '/org/kazelo/Bridge';
 const KAZELO_BRIDGE_INTERFACE = 'org.kazelo.Bridge1';
 const KAZELO_ACCESS_DENIED = 'org.kazelo.Bridge.Error.AccessDenied';
 
-// Control, Shift, V, Insert, Y by evdev code: the keys of Kazelo's paste chords.
+// The keys of Kazelo's paste chords by evdev code (linux/input-event-codes.h), in the order of
+// Kazelo's Key: Control, Shift, V, Insert, Y. Kazelo sends the codes of delivery/evdev_keys.h;
+// a unit test holds this list to that table.
 const KAZELO_PASTE_KEYS = [29, 42, 47, 110, 21];
 
 // Who may call the bridge: the processes whose executable (/proc/PID/exe) is the installed

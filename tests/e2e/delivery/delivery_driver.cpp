@@ -3,7 +3,7 @@
 // answers commands, one a line, on standard input:
 //
 //   own                  -> "own <id>"           its own window
-//   target               -> "target <id>"        TargetWindow
+//   target               -> "target <id>"        the Watcher's target
 //   title <id>           -> "title <hex>"        that window's title, CP932, as the Watcher reads
 //   fixed | auto         -> "mode <0|1>"         the mode button, as clicked
 //   paste <hex>          -> "pasted" | "error <message>" | "note <message>"
@@ -113,14 +113,13 @@ class Driver : public WatcherView, public PasteReport {
         window_.setPosition(700, 40);
         window_.show();
         own_ = static_cast<WindowId>(window_.winId());
-        target_.TargetWindow.store(own_);
         backend_ = MakeX11Backend();
         source_ = x11::NewWindowSource();
         auto counted = std::make_unique<CountingSource>(backend_->NewWindowSource());
         counted_ = counted.get();
-        watcher_ = std::make_unique<THdlkansiThread>(std::move(counted), *this, target_);
+        watcher_ = std::make_unique<THdlkansiThread>(std::move(counted), *this);
         frame_ = std::make_unique<PasteFrame>(
-            *watcher_, target_, *backend_, [this] { return own_; }, *this);
+            *watcher_, *backend_, [this] { return own_; }, *this);
         stdin_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(stdin_.get(), &QSocketNotifier::activated, [this] { ReadCommand(); });
     }
@@ -151,7 +150,7 @@ class Driver : public WatcherView, public PasteReport {
         QMetaObject::invokeMethod(
             &app_,
             [this] {
-                FallBackToAuto(target_, [](const char*) {});
+                watcher_->SetMode(THdlkansiThread::Mode::Auto);
                 Say("fallback");
             },
             Qt::QueuedConnection);
@@ -181,15 +180,15 @@ class Driver : public WatcherView, public PasteReport {
         if (command == "own") {
             Say("own " + std::to_string(own_));
         } else if (command == "target") {
-            Say("target " + std::to_string(target_.TargetWindow.load()));
+            Say("target " + std::to_string(watcher_->Target().window));
         } else if (command == "title") {
             WindowId id = 0;
             in >> id;
             Say("title " + Hex(source_->WindowTitle(id)));
         } else if (command == "fixed" || command == "auto") {
-            if ((target_.FixedTarget.load() == 1) != (command == "fixed"))
-                SwitchMode(target_, [](const char*) {});
-            Say("mode " + std::to_string(target_.FixedTarget.load()));
+            using Mode = THdlkansiThread::Mode;
+            watcher_->SetMode(command == "fixed" ? Mode::Fixed : Mode::Auto);
+            Say(std::string("mode ") + (watcher_->CurrentMode() == Mode::Fixed ? "1" : "0"));
         } else if (command == "paste") {
             std::string hex;
             in >> hex;
@@ -263,7 +262,6 @@ class Driver : public WatcherView, public PasteReport {
     WindowId own_ = 0;
     std::unique_ptr<DeliveryBackend> backend_;
     std::unique_ptr<WindowSource> source_;
-    PasteTarget target_;
     CountingSource* counted_ = nullptr;  // owned by the Watcher
     std::unique_ptr<THdlkansiThread> watcher_;
     std::unique_ptr<PasteFrame> frame_;

@@ -13,35 +13,22 @@
 # Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin|gnome]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/wl_session.sh"
+source "$here/../lib/wayland_kazelo.sh"
+source "$here/../lib/clicks.sh"
 wl_drop_root "$0" "$@"
 
 exe=$(realpath "$1")
 pointer=$(realpath "$2")
 compositor=${3:-sway}
-source "$here/../../../scripts/e2e/desktop.sh"  # the editor's settings
-source "$here/wl_windows.sh"
-
-failures=0
-check() {  # <what> <command...>
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what"
-        failures=$((failures + 1))
-    fi
-}
 
 # On KWin the test pointer is granted its protocols by a desktop entry, as Kazelo is.
 export WL_TRUSTED_EXE=$pointer
-wl_start "$compositor" || exit 1
-wl_pointer_start "$pointer" || exit 1
+wl_start "$compositor" || e2e_abort "the session did not start"
+wl_pointer_start "$pointer" || e2e_abort "the test pointer did not start"
 
 # Saves until the file holds the expected bytes (deliveries still under way end meanwhile), for
-# up to about ten seconds; then compares. SAVED=saved_utf8 compares the file as it is.
-SAVED=saved_bytes
+# up to about ten seconds; then compares. SAVED=wl_saved_utf8 compares the file as it is.
+SAVED=wl_saved_bytes
 check_file() {  # <what> <editor pid> <file> <expected file>
     local i
     for ((i = 0; i < 10; i++)); do
@@ -49,97 +36,138 @@ check_file() {  # <what> <editor pid> <file> <expected file>
         cmp -s "$4" "$WL_DIR/actual" && break
         sleep 1
     done
-    if cmp -s "$4" "$WL_DIR/actual"; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1"
-        echo "  expected: $(od -An -tx1 "$4" | tr -d ' \n')"
-        echo "  actual:   $(od -An -tx1 "$WL_DIR/actual" | tr -d ' \n')"
-        echo "  Kazelo's status line: $(map_text StatusBar1Panel)"
-        sed "s/^/  kazelo: /" "$WL_DIR/kazelo/kazelo.log" | tail -${KAZELO_LOG_LINES:-40}
-        failures=$((failures + 1))
+    if ! check_bytes "$1" "$4" "$WL_DIR/actual"; then
+        echo "  Kazelo's status line: $(kazelo_status)"
+        sed "s/^/  kazelo: /" "$KAZELO_LOG" | tail -${KAZELO_LOG_LINES:-40}
     fi
+}
+
+# Kazelo's GNOME Shell bridge serves only Kazelo: every method its interface lists, called with
+# arguments of its signature from gdbus (a program the bridge does not serve), is answered with
+# org.kazelo.Bridge.Error.AccessDenied. The interface has no properties (the bus would read them
+# out to any caller).
+check_bridge_refuses_strangers() {
+    local denied=org.kazelo.Bridge.Error.AccessDenied xml calls method args answer
+    xml=$(gdbus introspect --session -d org.kazelo.Bridge -o /org/kazelo/Bridge --xml) ||
+        { fail "the bridge gives no introspection"; return 1; }
+    # One line per method: its name, then an argument per input (u: 1, i: -1, b: true, s: x).
+    calls=$(python3 -c '
+import sys, xml.etree.ElementTree as ET
+iface = ET.fromstring(sys.argv[1]).find("interface[@name=\"org.kazelo.Bridge1\"]")
+if iface is None or iface.find("property") is not None:
+    sys.exit("no interface org.kazelo.Bridge1, or one with properties")
+sample = {"u": "1", "i": "-1", "b": "true", "s": "x"}
+for method in iface.findall("method"):
+    args = [sample[a.get("type")] for a in method.findall("arg")
+            if a.get("direction", "in") == "in"]
+    print(method.get("name"), *args)
+' "$xml" 2>&1) || { fail "the bridge's interface: $calls"; return 1; }
+    grep -q '^Focus$' <<<"$calls" || { fail "the bridge lists no Focus: $calls"; return 1; }
+    while read -r method args; do
+        # shellcheck disable=SC2086
+        answer=$(gdbus call --session -d org.kazelo.Bridge -o /org/kazelo/Bridge \
+            -m "org.kazelo.Bridge1.$method" $args 2>&1) && answer="served: $answer"
+        if [[ $answer == *"$denied"* ]]; then
+            ok "the shell bridge refuses other programs: $method $args"
+        else
+            fail "the shell bridge refuses other programs: $method $args: $answer"
+        fi
+    done <<<"$calls"
+}
+
+# Kazelo's GNOME Shell bridge, disabled, lets down the windows it kept above: Kazelo's window is
+# above the others while the bridge serves it, and no longer above within 5 s of both of Kazelo's
+# extensions disabled. The test extension (org.kazelo.Test) tells.
+kazelo_above() {
+    [[ $(gdbus call --session -d org.kazelo.Test -o /org/kazelo/Test \
+        -m org.kazelo.Test1.Above "$KAZELO_PID") == "(true,)" ]]
+}
+check_bridge_disabled_lets_down() {
+    local uuid
+    check "Kazelo's window is above while the bridge serves it" kazelo_above || return 1
+    for uuid in kazelo-bridge@kazelo kazelo-bridge-legacy@kazelo; do
+        gnome-extensions disable "$uuid" || { fail "gnome-extensions disable $uuid"; return 1; }
+    done
+    wait_for 5 "the bridge disabled lets Kazelo's window down" eval '! kazelo_above' &&
+        ok "the bridge disabled lets Kazelo's window down"
 }
 
 work=$WL_DIR/work
 mkdir -p "$work"
-_desktop_editor_config
-editor_open "$work/out.txt" || exit 1
-editor=$EDITOR_PID
-kazelo_open || exit 1
-grep -q 'no delivery backend' "$WL_DIR/kazelo/kazelo.log" && { echo "FAIL Kazelo has no backend"; exit 1; }
+editor_config
+wl_editor_start "$work/out.txt" || e2e_abort "the editor did not start"
+editor=$WL_EDITOR_PID
+wl_kazelo_start "$exe" || e2e_abort "Kazelo did not start"
+! grep -q 'no delivery backend' "$KAZELO_LOG" || e2e_abort "Kazelo has no backend"
 # On GNOME the bridge serves Kazelo (the pastes below show it) and no other program.
-[[ $compositor != gnome ]] ||
-    check "the shell bridge refuses other programs" "$here/gnome_refuses_strangers.sh"
+[[ $compositor != gnome ]] || check_bridge_refuses_strangers
 
 expected=$WL_DIR/expected
 : >"$expected"
 append() { printf "$@" >>"$expected"; }
 
 # The shared click scenario (clicks.table).
-source "$here/../clicks.sh"
 clicks_paste() {
-    use_editor "$editor"
-    paste "$1" "$editor"
+    wl_target "$editor"
+    wl_kazelo_paste "$1" "$editor"
     append "$2"
 }
-clicks_click() { click "$1"; }
-clicks_page() { page "$1" "$2"; }
+clicks_click() { wl_kazelo_click "$1"; }
+clicks_page() { wl_kazelo_page "$1" "$2"; }
 clicks_first() {
-    click "$1"
-    first_item_keys
+    wl_kazelo_click "$1"
+    wl_first_item_keys
     # The list closing shows nowhere a test can read on Wayland (no window of its own in the
     # compositor's list, nothing in the widget map): a pause, not a wait.
     sleep 0.3
 }
-clicks_play wayland || exit 1
+clicks_play wayland || e2e_abort "the click scenario could not be played"
 check_file "clicks insert their bytes" "$editor" "$work/out.txt" "$expected"
-check "the editor keeps the focus after a delivery" is_focused "$editor"
+check "the editor keeps the focus after a delivery" wl_is_focused "$editor"
 
 # A burst: ten pictograms clicked as fast as the pointer goes, then a double click; each
 # click delivered whole, once, in order.
-page 0 0
-use_editor "$editor"
+wl_kazelo_page 0 0
+wl_target "$editor"
 points=()
 for ((n = 2; n <= 12; n++)); do
-    control_point "BitBtn$n"
+    wl_kazelo_point "BitBtn$n"
     points+=("$POINT")
     ((n == 12)) || append "&#$((63646 + n));"
 done
-before=$(deliveries_begun)
+before=$(kazelo_deliveries_begun)
 for point in "${points[@]::10}"; do wl_click $point; done
 wl_click ${points[10]}
 wl_click ${points[10]}
 append '&#63658;&#63658;'
 # Each click takes the focus to Kazelo and the delivery hands it back; the last one ends there.
-wl_wait 300 deliveries_over "$before" 12 ||
-    missed "$(($(deliveries_begun) - before)) of 12 deliveries begun, the last not ended, within 30 s"
-wl_wait 100 is_focused "$editor" || missed "the editor has not the focus back after the burst"
+try_for 30 kazelo_deliveries_over "$before" 12 ||
+    fail "$(($(kazelo_deliveries_begun) - before)) of 12 deliveries begun, the last not ended, within 30 s"
+wait_for 10 "the focus back in the editor after the burst" wl_is_focused "$editor"
 check_file "a burst arrives whole, once and in order" "$editor" "$work/out.txt" "$expected"
 
 # Auto mode: a second editor in front becomes the target.
-editor_open "$work/other.txt" || exit 1
-other=$EDITOR_PID
-use_editor "$other"
-paste BitBtn2 "$other"
+wl_editor_start "$work/other.txt" || e2e_abort "the second editor did not start"
+other=$WL_EDITOR_PID
+wl_target "$other"
+wl_kazelo_paste BitBtn2 "$other"
 printf '&#63648;' >"$WL_DIR/expected-other"
 check_file "auto mode follows a second window" "$other" "$work/other.txt" "$WL_DIR/expected-other"
 
 # Fixed mode: another editor in front does not count; closing the fixed editor falls back to
 # auto mode, and the window in front then receives the next click.
-use_editor "$editor"
-click ApChengeBtn
-use_editor "$other"
-paste BitBtn2 "$editor"
+wl_target "$editor"
+wl_kazelo_click ApChengeBtn
+wl_target "$other"
+wl_kazelo_paste BitBtn2 "$editor"
 append '&#63648;'
 check_file "fixed mode pastes into the fixed editor" "$editor" "$work/out.txt" "$expected"
 kill "$editor"
 end_wait "$editor" 10 "the fixed editor" SIGTERM
 # Kazelo falls back to auto mode: the mode button says so.
-wl_wait 50 eval '[[ $(map_text ApChengeBtn) == 自動 ]]' ||
-    missed "the mode button reads '$(map_text ApChengeBtn)' 5 s after the fixed editor ended"
-use_editor "$other"
-paste BitBtn3 "$other"
+wait_for 5 "the mode button back on auto after the fixed editor ended" eval '! kazelo_fixed'
+wl_target "$other"
+wl_kazelo_paste BitBtn3 "$other"
 printf '&#63649;' >>"$WL_DIR/expected-other"
 check_file "closing the fixed editor falls back to auto mode" "$other" "$work/other.txt" \
     "$WL_DIR/expected-other"
@@ -149,26 +177,23 @@ check_file "closing the fixed editor falls back to auto mode" "$other" "$work/ot
 # offer): a standard emoji, a keycap, one beyond the BMP, one without a standard emoji.
 kill "$KAZELO_PID"
 end_wait "$KAZELO_PID" 10 Kazelo SIGTERM
-check "Kazelo writes the emoji form's key at exit" grep -q '^unicode=0' "$WL_DIR/kazelo/kazelo.ini"
-sed -i 's/^unicode=0/unicode=1/' "$WL_DIR/kazelo/kazelo.ini"
-kazelo_open || exit 1
-page 0 0
-use_editor "$other"
-paste BitBtn1 "$other"
-page 0 1
+check "Kazelo writes the emoji form's key at exit" grep -q '^unicode=0' "$KAZELO_DIR/kazelo.ini"
+sed -i 's/^unicode=0/unicode=1/' "$KAZELO_DIR/kazelo.ini"
+wl_kazelo_start "$exe" || e2e_abort "Kazelo did not start again"
+wl_kazelo_page 0 0
+wl_target "$other"
+wl_kazelo_paste BitBtn1 "$other"
+wl_kazelo_page 0 1
 for button in BitBtn125 BitBtn139 BitBtn108; do
-    use_editor "$other"
-    paste "$button" "$other"
+    wl_target "$other"
+    wl_kazelo_paste "$button" "$other"
 done
 printf '\xe2\x98\x80\xef\xb8\x8f1\xef\xb8\x8f\xe2\x83\xa3\xf0\x9f\x98\x83&#63861;' \
     >>"$WL_DIR/expected-other"
-SAVED=saved_utf8 check_file "the emoji form arrives as UTF-8" "$other" "$work/other.txt" \
+SAVED=wl_saved_utf8 check_file "the emoji form arrives as UTF-8" "$other" "$work/other.txt" \
     "$WL_DIR/expected-other"
 
 # On GNOME, the bridge disabled lets down the palette it kept above.
-[[ $compositor != gnome ]] ||
-    check "the bridge disabled lets Kazelo's window down" \
-        "$here/gnome_bridge_disable.sh" "$KAZELO_PID"
+[[ $compositor != gnome ]] || check_bridge_disabled_lets_down
 
-echo "$failures failure(s)"
-[[ $failures -eq 0 ]]
+e2e_finish

@@ -6,18 +6,15 @@
 # types it (a pictogram as U+E63E, LF line ends). Usage: terminal_e2e.sh <kazelo> <kazelo_wl_pointer>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/wl_session.sh"
+source "$here/../lib/wayland_kazelo.sh"
 wl_drop_root "$0" "$@"
 
 exe=$(realpath "$1")
 pointer=$(realpath "$2")
-compositor=sway
-source "$here/wl_windows.sh"
 
-wl_start sway-xwayland || exit 1
-wl_pointer_start "$pointer" || exit 1
+wl_start sway-xwayland || e2e_abort "the session did not start"
+wl_pointer_start "$pointer" || e2e_abort "the test pointer did not start"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-failures=0
 
 # Not line by line: each click's bytes reach cat (and the file) as they come.
 catting() { echo "stty -icanon -echo; exec cat >'$1'"; }
@@ -29,37 +26,32 @@ wl_own "$foot"
 xterm -T kazelo-xterm -e sh -c "$(catting "$WL_DIR/xterm.txt")" >"$WL_DIR/xterm.log" 2>&1 &
 xterm=$!
 wl_own "$xterm"
-wl_wait 300 title_has "$foot" kazelo-foot || { echo "FAIL foot shows no window: $(cat "$WL_DIR/foot.log")"; exit 1; }
-wl_wait 300 title_has "$xterm" kazelo-xterm || { echo "FAIL xterm shows no window: $(cat "$WL_DIR/xterm.log")"; exit 1; }
-kazelo_open || exit 1
+try_for 30 wl_title_has "$foot" kazelo-foot ||
+    e2e_abort "foot shows no window: $(cat "$WL_DIR/foot.log")"
+try_for 30 wl_title_has "$xterm" kazelo-xterm ||
+    e2e_abort "xterm shows no window: $(cat "$WL_DIR/xterm.log")"
+wl_kazelo_start "$exe" || e2e_abort "Kazelo did not start"
 
-status() { python3 -c 'import sys; print(bytes.fromhex(sys.argv[1]).decode())' \
-    "$(awk '$1 == "#text" && $2 == "StatusBar1Panel" {print $3}' "$KAZELO_MAP")"; }
-status_is() { [[ $(status) == "$1" ]]; }
+status_is() { [[ $(kazelo_status) == "$1" ]]; }
 send() {  # <terminal pid> <name> <keys> <button> <printf CP932 bytes>
     local pid=$1 name=$2 out=$WL_DIR/$2.txt expected=$WL_DIR/$2.expected
-    use_editor "$pid"
-    wl_wait 50 status_is "kazelo-$name ($3)" ||
-        { echo "FAIL the status line is '$(status)'"; failures=$((failures + 1)); }
-    paste "$4" "$pid"
+    wl_target "$pid"
+    try_for 5 status_is "kazelo-$name ($3)" || fail "the status line is '$(kazelo_status)'"
+    wl_kazelo_paste "$4" "$pid"
     printf -- "$5" | iconv -f CP932 -t UTF-8 | sed -z 's/\r\n/\n/g' >>"$expected"
-    if wl_wait 100 cmp -s "$expected" "$out"; then echo "ok   $name: $4"; else
-        echo "FAIL $name: $4: expected $(od -An -tx1 "$expected" | tr -d ' \n')"
-        echo "          got $(od -An -tx1 "$out" | tr -d ' \n')"
-        failures=$((failures + 1))
-    fi
+    try_for 10 cmp -s "$expected" "$out"
+    check_bytes "$name: $4" "$expected" "$out"
 }
 
 for term in "$foot foot Ctrl+Shift+V" "$xterm xterm Shift+Insert"; do
     read -r pid name keys <<<"$term"
-    page 0 0
+    wl_kazelo_page 0 0
     send "$pid" "$name" "$keys" BitBtn1 '\xf8\x9f'
-    page 1 0
+    wl_kazelo_page 1 0
     send "$pid" "$name" "$keys" SpeedButton28 '\x81\x5c'
-    page 2 0
+    wl_kazelo_page 2 0
     send "$pid" "$name" "$keys" BitBtn169 '<!-- \x83\x52\x83\x81\x83\x93\x83\x67 -->\r\n'
 done
 
-((failures == 0)) || sed 's/^/  kazelo: /' "$WL_DIR/kazelo/kazelo.log" | tail -20
-echo "$failures failure(s)"
-[[ $failures -eq 0 ]]
+((E2E_FAILED == 0)) || sed 's/^/  kazelo: /' "$KAZELO_LOG" | tail -20
+e2e_finish

@@ -23,27 +23,23 @@
 # Usage: xwayland_e2e.sh <kazelo> <kazelo_wl_pointer> <weston|kwin|sway|gnome>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/wl_session.sh"
+# The Wayland session, and the X11 desktop's window sync for the windows on XWayland.
+source "$here/../lib/wayland.sh"
+source "$here/../lib/kazelo.sh"
+source "$here/../lib/x11.sh"
 wl_drop_root "$0" "$@"
 
 exe=$(realpath "$1")
 pointer=$(realpath "$2")
 compositor=$3
-source "$here/../../../scripts/e2e/desktop.sh"  # the editor's settings
-
-failures=0
-unhex() { python3 -c 'import sys; print(bytes.fromhex(sys.argv[1]).decode(errors="replace"))' "$1"; }
-pass() { echo "ok   $1"; }
-fail() {
-    echo "FAIL $1"
-    failures=$((failures + 1))
-}
 
 export WL_TRUSTED_EXE=$pointer
-wl_start "$compositor$([[ $compositor == weston ]] || echo -xwayland)" || exit 1
-[[ -n ${DISPLAY:-} ]] || { echo "FAIL no XWayland display"; exit 1; }
+wl_start "$compositor$([[ $compositor == weston ]] || echo -xwayland)" ||
+    e2e_abort "the session did not start"
+[[ -n ${DISPLAY:-} ]] || e2e_abort "no XWayland display"
 # On GNOME the test pointer only leaves the overview (Escape); clicks go through XTest.
-[[ $compositor == weston ]] || wl_pointer_start "$pointer" || exit 1
+[[ $compositor == weston ]] || wl_pointer_start "$pointer" ||
+    e2e_abort "the test pointer did not start"
 
 # A real click at a point of the layout (the X root's coordinates are the layout's here),
 # through the virtual pointer. X11 windows on XWayland take a click only once the pointer has
@@ -56,9 +52,9 @@ click_at() {  # <x> <y> <the X11 window there>
         wl_move "$1" "$2"
     fi
     # (Within a pixel: sway's layout and XWayland's root may round a point differently.)
-    wl_wait 50 pointer_near "$1" "$2" ||
+    try_for 5 pointer_near "$1" "$2" ||
         fail "the X pointer is not at $1,$2 within 5 s: $(xdotool getmouselocation)"
-    window_sync "$3" 5 || true
+    x11_window_sync "$3" 5 || true
     if [[ $compositor == gnome ]]; then xdotool click 1; else wl_click "$1" "$2"; fi
 }
 pointer_near() {  # <x> <y>
@@ -74,36 +70,36 @@ use_x11() {
         xdotool windowactivate "$1"
     fi
     # In front once it holds the X input focus, and its program has read the focus change.
-    wl_wait 50 bash -c "[[ \$(xdotool getwindowfocus -f) == $1 ]]" ||
-        fail "window $1 does not hold the X focus 5 s after its activation"
-    window_sync "$1" 5 || true
+    wait_for 5 "window $1 holding the X focus after its activation" holds_x_focus "$1"
+    x11_window_sync "$1" 5 || true
 }
+holds_x_focus() { [[ $(xdotool getwindowfocus -f) == "$1" ]]; }
 origin() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }
+modified() { xdotool getwindowname "$1" | grep -q '^\*'; }
+holds_pictogram() { [[ $(hex_of "$work/x11.txt") == ee98be ]]; }
 # An X11 window's title as the status line shows it: at most 34 bytes (the paths here are ASCII).
 title() { xdotool getwindowname "$1" | head -c 34; }
-status_hex() { awk '$1 == "#text" && $2 == "StatusBar1Panel" {print $3}' "$KAZELO_MAP"; }
-hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+status_is() { [[ $(kazelo_status) == "$1" ]]; }
 await_status() {  # <what> <UTF-8 text>
-    local want
-    want=$(hex "$2")
-    if wl_wait 50 bash -c "[[ \$(awk '\$1 == \"#text\" && \$2 == \"StatusBar1Panel\" {print \$3}' '$KAZELO_MAP') == '$want' ]]"; then
-        pass "$1"
+    if try_for 5 status_is "$2"; then
+        ok "$1"
     else
-        fail "$1 (status \"$(unhex "$(status_hex)")\")"
+        fail "$1 (status \"$(kazelo_status)\")"
     fi
 }
 
 work=$WL_DIR/work
 mkdir -p "$work"
-_desktop_editor_config
+editor_config
 
 # Kazelo first, at a saved place clear of the editor (sway keeps it there; KWin's rules put
 # it there).
 mkdir -p "$work/kazelo"
 cp "$exe" "$work/kazelo/kazelo"
 KAZELO_MAP=$work/kazelo/widget-map
+KAZELO_LOG=$work/kazelo/kazelo.log
 printf '[POSITION]\r\nleft=800\r\ntop=40\r\n' >"$work/kazelo/kazelo.ini"
 platform=()
 [[ $compositor == sway ]] && platform=(env QT_QPA_PLATFORM=xcb)
@@ -111,11 +107,9 @@ platform=()
     >"$work/kazelo/kazelo.log" 2>&1) &
 wl_own $!
 kazelo=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kazelo - Ver' | head -n1)
-if [[ -n $kazelo ]]; then pass "Kazelo runs on XWayland"; else
-    fail "Kazelo runs on XWayland: $(cat "$work/kazelo/kazelo.log")"
-    exit 1
-fi
-wl_wait 100 test -s "$KAZELO_MAP" || { echo "FAIL no widget map"; exit 1; }
+[[ -n $kazelo ]] || e2e_abort "Kazelo runs on XWayland: $(cat "$KAZELO_LOG")"
+ok "Kazelo runs on XWayland"
+wait_for 10 "Kazelo's widget map" test -s "$KAZELO_MAP" || e2e_abort "no widget map"
 if [[ $compositor == gnome ]]; then
     # What the box (also on stderr) and the status line say: the extension for this GNOME (the
     # module format from 45 on) named, and what keeps it from serving Kazelo.
@@ -141,20 +135,18 @@ if [[ $compositor == gnome ]]; then
     esac
     # One box; closed (its OK) before the palette is used.
     box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kazelo$' | head -n1)
-    if [[ -n $box ]] && grep -qF "$said" "$work/kazelo/kazelo.log"; then
-        pass "one box says $what"
+    if [[ -n $box ]] && grep -qF "$said" "$KAZELO_LOG"; then
+        ok "one box says $what"
     else
-        fail "one box says $what ('$said'): $(cat "$work/kazelo/kazelo.log")"
+        fail "one box says $what ('$said'): $(cat "$KAZELO_LOG")"
     fi
     [[ -z $box ]] || xdotool windowactivate --sync "$box" key --clearmodifiers Return
-    wl_wait 50 bash -c "! xdotool search --onlyvisible --name '^Kazelo\$'" ||
-        fail "the box closes with its OK"
+    wait_for 5 "the box closing with its OK" eval "! xdotool search --onlyvisible --name '^Kazelo\$'"
 fi
 kazelo_click() {
-    local line ox oy left top width height
-    line=$(awk -v n="$1" '$1 == n {print $2, $3, $4, $5; exit}' "$KAZELO_MAP")
+    local ox oy left top width height
     read -r ox oy <<<"$(origin "$kazelo")"
-    read -r left top width height <<<"$line"
+    read -r left top width height <<<"$(kazelo_rect "$1")"
     click_at $((ox + left + width / 2)) $((oy + top + height / 2)) "$kazelo"
 }
 
@@ -162,33 +154,33 @@ kazelo_click() {
 QT_QPA_PLATFORM=xcb featherpad --standalone "$work/x11.txt" >"$WL_DIR/featherpad-x11.log" 2>&1 &
 wl_own $!
 editor=$(timeout 30 xdotool search --sync --onlyvisible --name 'x11\.txt' | head -n1)
-[[ -n $editor ]] || { echo "FAIL FeatherPad shows no X11 window"; exit 1; }
+[[ -n $editor ]] || e2e_abort "FeatherPad shows no X11 window"
 if [[ $compositor == weston ]]; then
     await_status "a new X11 window in front is the target" "$(title "$editor")"
 else
     # The first click on an X11 window may only give it the focus; Kazelo has read it once it
     # answers a ping.
     kazelo_click PageControl1.0
-    window_sync "$kazelo" 5 || true
+    x11_window_sync "$kazelo" 5 || true
     use_x11 "$editor"
     await_status "the X11 editor is the target" "$(title "$editor")"
 
     kazelo_click BitBtn1
-    if wl_wait 50 bash -c "xdotool getwindowname $editor | grep -q '^\*'"; then
-        pass "a click pastes into the X11 editor"
+    if try_for 5 modified "$editor"; then
+        ok "a click pastes into the X11 editor"
     else
-        fail "a click pastes into the X11 editor (status \"$(unhex "$(status_hex)")\")"
+        fail "a click pastes into the X11 editor (status \"$(kazelo_status)\")"
     fi
     # Saved (Ctrl+S through XTest to the editor in front) until the file holds the pictogram.
     for ((i = 0; i < 5; i++)); do
         use_x11 "$editor"
         xdotool key ctrl+s
-        wl_wait 20 bash -c "[[ \$(od -An -tx1 '$work/x11.txt' | tr -d ' \n') == ee98be ]]" && break
+        try_for 2 holds_pictogram && break
     done
-    if [[ $(od -An -tx1 "$work/x11.txt" | tr -d ' \n') == ee98be ]]; then
-        pass "the X11 editor holds the pictogram byte for byte"
+    if holds_pictogram; then
+        ok "the X11 editor holds the pictogram byte for byte"
     else
-        fail "the X11 editor holds the pictogram byte for byte ($(od -An -tx1 "$work/x11.txt" | tr -d ' \n'))"
+        fail "the X11 editor holds the pictogram byte for byte ($(hex_of "$work/x11.txt"))"
     fi
 fi
 
@@ -211,5 +203,4 @@ end_wait "$native" 10 "the Wayland editor" SIGTERM
 [[ $compositor == weston ]] || use_x11 "$editor"
 await_status "the X11 editor in front is the target again" "$(title "$editor")"
 
-echo "$failures failure(s)"
-[[ $failures -eq 0 ]]
+e2e_finish

@@ -5,9 +5,9 @@
 # create: a fresh prefix under the Japanese locale; asserts that Windows programs see the ANSI
 # code page 932; and maps the fonts Kazelo asks for, "ＭＳ Ｐゴシック" and "ＭＳ ゴシック" (and their
 # English names), to the IPA fonts of Debian's fonts-ipafont-gothic, as Wine font substitutes.
-set -euo pipefail
+set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/wine_lib.sh"
+source "$here/../lib/wine.sh"
 command=$1
 prefix=$2
 
@@ -15,26 +15,24 @@ if [[ $command == remove ]]; then
     wine_use "$prefix"
     wine_stop
     rm -rf "$prefix"
-    exit 0
+    e2e_finish
 fi
 
 tool=$3
-[[ -f $tool ]] || { echo "no $tool: run scripts/build-windows.sh first" >&2; exit 1; }
+[[ -f $tool ]] || e2e_abort "no $tool: run scripts/build-windows.sh first"
 locale -a | grep -qix 'ja_JP.utf8' ||
-    { echo "the locale ja_JP.UTF-8 is missing: run scripts/install-deps.sh" >&2; exit 1; }
-command -v wine >/dev/null || { echo "wine is missing: run scripts/install-deps.sh" >&2; exit 1; }
+    e2e_abort "the locale ja_JP.UTF-8 is missing: run scripts/install-deps.sh"
+command -v wine >/dev/null || e2e_abort "wine is missing: run scripts/install-deps.sh"
 
 wine_use "$prefix"
 wine_stop
 rm -rf "$prefix"
 mkdir -p "$(dirname "$prefix")"
-timeout 300 wineboot --init >"$prefix.log" 2>&1 || { cat "$prefix.log" >&2; exit 1; }
+timeout 300 wineboot --init >"$prefix.log" 2>&1 ||
+    { cat "$prefix.log"; e2e_abort "wineboot --init failed"; }
 
 acp=$(timeout 60 wine "$tool" acp | tr -d '\r')
-if [[ $acp != 932 ]]; then
-    echo "Wine's ANSI code page is '$acp', not 932 (LANG=$LANG)" >&2
-    exit 1
-fi
+check_eq "Wine's ANSI code page (LANG=$LANG)" 932 "$acp"
 
 # regedit reads UTF-16 files with a byte-order mark.
 reg="$prefix/drive_c/fonts.reg"
@@ -44,7 +42,10 @@ printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
     '"MS PGothic"="IPAPGothic"' '"MS Gothic"="IPAGothic"' '"MS UI Gothic"="IPAPGothic"' |
     { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$reg"
 timeout 60 wine regedit /S 'C:\fonts.reg'
-timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-    /v 'MS PGothic' | grep -q IPAPGothic || { echo "font substitutes not set" >&2; exit 1; }
+substitutes_set() {
+    timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v 'MS PGothic' | grep -q IPAPGothic
+}
+check "the IPA fonts stand in for MS Gothic and MS PGothic" substitutes_set
 wine_stop
-echo "Wine prefix $prefix: code page $acp, IPA fonts for MS Gothic and MS PGothic"
+e2e_finish
