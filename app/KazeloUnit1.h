@@ -95,9 +95,10 @@ class TForm1 : public QWidget,
     WindowId OwnWindow() override { return ownWindow_.load(); }
     void PostStatusText(const std::string& cp932) override;
     void PostFallBackToAuto() override;
-    PasteChord ChordFor(const std::vector<std::string>& identity) override {
-        return pasteRules_.ChordFor(identity);
+    ChordChoice ChordFor(const std::vector<std::string>& identity, ProcessKind process) override {
+        return pasteRules_.Choose(identity, process);
     }
+    void PostStatusHint(const std::string& utf8) override;
 
     // PasteReport (GUI thread, after a delivery).
     void ShowError(const std::string& utf8) override;
@@ -118,6 +119,7 @@ class TForm1 : public QWidget,
     void ApplyColor(int box, int index) override;
     void ApplyEasyFocus(int value) override;
     void ApplyUnicodeEmoji(bool on) override;
+    void ApplyRestoreClipboard(bool on) override;
 
     // The window's state as the settings file keeps it.
     SavedSettings CurrentSettings() const;
@@ -216,6 +218,9 @@ class TForm1 : public QWidget,
     // "Unicodeの絵文字で貼り付ける", checkable: the context menu of the pictogram buttons and
     // of the radio group. Checked, pictograms go as standard emoji whatever the radios show.
     QAction* UnicodeEmojiAction = nullptr;
+    // "貼り付けた後、元のクリップボードに戻す", checkable, in the same menu: what the clipboard
+    // held before a click is put back after its paste (PasteFrame::SetRestoreClipboard).
+    QAction* RestoreClipboardAction = nullptr;
 
     DeliveryBackend& backend_;
     std::string settingsPath_;

@@ -1,6 +1,7 @@
 // The third output form of the pictograms, the standard Unicode emoji: chosen in a context menu
 // of the pictogram buttons and of the radio group, so that no control of the window moves and
-// the two radio buttons keep their meaning for the other two forms.
+// the two radio buttons keep their meaning for the other two forms. The same menu switches the
+// restoring of the clipboard after each paste.
 #include <QAction>
 #include <QMenu>
 #include <QRadioButton>
@@ -26,6 +27,15 @@ void TForm1::BuildEmojiMenu() {
     UnicodeEmojiAction->setObjectName(QStringLiteral("UnicodeEmojiAction"));
     UnicodeEmojiAction->setCheckable(true);
     connect(UnicodeEmojiAction, &QAction::toggled, this, [this](bool on) { ShowEmojiForm(on); });
+    // Not about the emoji, but about every click: it lives in the one menu Kazelo has.
+    emojiMenu_->addSeparator();
+    RestoreClipboardAction =
+        emojiMenu_->addAction(QStringLiteral("貼り付けた後、元のクリップボードに戻す"));
+    RestoreClipboardAction->setObjectName(QStringLiteral("RestoreClipboardAction"));
+    RestoreClipboardAction->setCheckable(true);
+    connect(RestoreClipboardAction, &QAction::toggled, this, [this](bool on) {
+        if (frame_) frame_->SetRestoreClipboard(on);
+    });
 }
 
 // While the emoji form is on, the radio buttons' choice does not apply to pictograms: their

@@ -21,6 +21,7 @@
 #include "app/error_box.h"
 #include "app/mode_button.h"
 #include "app/page_control.h"
+#include "app/tooltip_filter.h"
 #include "texts/cp932.h"
 #include "texts/tag_texts.h"
 
@@ -68,6 +69,7 @@ void TForm1::FormCreat() {
     ApChengeBtn->Follow(watcher_.get());
     frame_ = std::make_unique<PasteFrame>(
         *watcher_, backend_, [this] { return OwnWindow(); }, *this);
+    frame_->SetRestoreClipboard(RestoreClipboardAction->isChecked());
     // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
     QCoreApplication::instance()->installEventFilter(this);
     TagTexts();  // built here, at start-up, not at the first tag click
@@ -177,6 +179,16 @@ void TForm1::PostStatusText(const std::string& cp932) {
         Qt::QueuedConnection);
 }
 
+void TForm1::PostStatusHint(const std::string& utf8) {
+    const QString hint = QString::fromStdString(utf8);
+    QMetaObject::invokeMethod(
+        this,
+        [this, hint] {
+            if (!destroying_.load()) SetHint(StatusPanel, hint);
+        },
+        Qt::QueuedConnection);
+}
+
 void TForm1::PostFallBackToAuto() {
     QMetaObject::invokeMethod(
         this,
@@ -235,6 +247,10 @@ void TForm1::ApplyUnicodeEmoji(bool on) {
     UnicodeEmojiAction->setChecked(on);
 }
 
+void TForm1::ApplyRestoreClipboard(bool on) {
+    RestoreClipboardAction->setChecked(on);
+}
+
 SavedSettings TForm1::CurrentSettings() const {
     SavedSettings saved;
     saved.left = x();
@@ -246,6 +262,7 @@ SavedSettings TForm1::CurrentSettings() const {
     for (int i = 0; i < 3; ++i) saved.colors[i] = ComboBoxes[i]->currentIndex();
     saved.easyFocus = EasyFocus;
     saved.unicodeEmoji = UnicodeEmojiAction->isChecked();
+    saved.restoreClipboard = RestoreClipboardAction->isChecked();
     saved.search = CurrentSearchLists();
     return saved;
 }

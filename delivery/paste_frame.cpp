@@ -19,6 +19,8 @@ const char* PhaseName(PastePhase phase) {
             return "KeysDown";
         case PastePhase::WaitingForFetch:
             return "WaitingForFetch";
+        case PastePhase::Restoring:
+            return "Restoring";
         case PastePhase::Reporting:
             return "Reporting";
     }
@@ -31,6 +33,7 @@ struct PasteFrame::Run {
     WindowId target = 0;
     WindowId own = 0;
     PasteChord chord = PasteChord::CtrlV;  // the keys that paste in the target
+    bool primary = false;                  // the text is to be offered as PRIMARY too
     bool primaryOffered = false;           // the text is PRIMARY too, for this delivery
     bool activated = false;                // ReleaseTarget is due
     std::int64_t focusDeadline = 0;        // the target must hold the focus by then
@@ -42,6 +45,7 @@ struct PasteFrame::Run {
     int focusLooks = 0;                    // looks in a row that found the focus in the target
     int fetchesBefore = 0;                 // the clipboard's reads before the keys went
     bool keysMissed = false;               // the chord reached Kazelo's own window
+    bool pasted = false;                   // the target took the text and is done with it
     int resends = 0;
     TextEncoding encoding = TextEncoding::Cp932;  // of `text`
     std::string note;                             // for the status line once it is delivered
@@ -67,6 +71,7 @@ PasteFrame::~PasteFrame() {
         watcher_.Resume();
     }
     for (std::size_t i = 0; i < queue_.size(); ++i) watcher_.Resume();
+    if (kept_) clipboard_.Forget();
 }
 
 bool PasteFrame::Busy() const {
@@ -129,6 +134,8 @@ PasteFrame::Next PasteFrame::Dispatch() {
             return ReleaseKeys();
         case PastePhase::WaitingForFetch:
             return LookForFetch();
+        case PastePhase::Restoring:
+            return LookForReturn();
         case PastePhase::Reporting:
             break;  // the report's end goes on with the queue
     }
@@ -155,6 +162,7 @@ std::unique_ptr<PasteFrame::Run> PasteFrame::TakeQueued() {
     const PasteTarget target = watcher_.Target();
     run->target = target.window;
     run->chord = target.chord;
+    run->primary = target.primary;
     run->own = ownWindow_();
     return run;
 }
@@ -162,6 +170,13 @@ std::unique_ptr<PasteFrame::Run> PasteFrame::TakeQueued() {
 PasteFrame::Next PasteFrame::Start() {
     if (queue_.empty()) return {Next::Stop};
     run_ = TakeQueued();
+    // Before the first text of a burst, what the clipboard holds is kept to be put back; not
+    // when it is Kazelo's own text still (a failed delivery left it for the user).
+    if (restore_ && !kept_ && !clipboard_.Owned()) {
+        kept_ = clipboard_.Keep();
+        if (trace_)
+            trace_(kept_ ? "paste: clipboard kept" : "paste: nothing of the clipboard kept");
+    }
     try {
         if (run_->encoding == TextEncoding::Utf8) {
             clipboard_.SetUtf8Text(run_->text);
@@ -184,7 +199,7 @@ void PasteFrame::Activate() {
         // Offered now, while the target comes to the front, not just before the keys: under
         // XWayland the X server learns of the new selection from the compositor over another
         // connection than the keys take, and a target asking at once may find no owner yet.
-        if (ChordReadsPrimary(run_->chord)) {
+        if (run_->primary) {
             clipboard_.OfferPrimary(true);
             run_->primaryOffered = true;
         }
@@ -278,6 +293,7 @@ PasteFrame::Next PasteFrame::LookForFetch() {
     WatchRequests(now);
     const bool read = clipboard_.Fetches() > run_->fetchesBefore;
     if (read && (now - run_->lastRequest >= timing_.settle || now >= run_->fetchDeadline)) {
+        run_->pasted = true;
         return Finish({}, {});
     }
     if (now >= run_->fetchDeadline) {
@@ -290,7 +306,39 @@ PasteFrame::Next PasteFrame::LookForFetch() {
 PasteFrame::Next PasteFrame::Finish(std::string error, std::string note) {
     if (error.empty() && note.empty()) note = std::move(run_->note);
     if (run_->activated) input_.ReleaseTarget();
+    run_->activated = false;
     if (run_->primaryOffered) clipboard_.OfferPrimary(false);
+    if (kept_ && PutBack(run_->pasted)) {
+        // Only a pasted text is followed by the former content: no error, the note its own.
+        run_->note = std::move(note);
+        const std::int64_t now = timers_.NowMs();
+        input_.ActivateTarget(run_->target, run_->own);
+        run_->activated = true;
+        run_->focusDeadline = now + timing_.focusBound;
+        run_->nextActivation = now + timing_.reactivate;
+        Enter(PastePhase::Restoring, "the former clipboard is put back; the target asked back");
+        return {Next::Later, timing_.poll};
+    }
+    return Done(std::move(error), std::move(note));
+}
+
+// The target holds the focus again (or never will): the delivery is over.
+PasteFrame::Next PasteFrame::LookForReturn() {
+    const std::int64_t now = timers_.NowMs();
+    if (!input_.TargetHasFocus(run_->target) && now < run_->focusDeadline) {
+        if (now >= run_->nextActivation) {
+            input_.ActivateTarget(run_->target, run_->own);
+            run_->nextActivation = now + timing_.reactivate;
+        }
+        return {Next::Later, timing_.poll};
+    }
+    input_.ReleaseTarget();
+    run_->activated = false;
+    clipboard_.Forget();
+    return Done({}, std::move(run_->note));
+}
+
+PasteFrame::Next PasteFrame::Done(std::string error, std::string note) {
     run_.reset();
     // The Watcher must never stay paused after a click, whatever failed in between.
     watcher_.Resume();
@@ -308,6 +356,33 @@ PasteFrame::Next PasteFrame::Finish(std::string error, std::string note) {
     }
     if (!queue_.empty() && !stepPending_) Schedule(0);
     return {Next::Stop};
+}
+
+// A delivery that failed (no focus, no target, keys that would be dropped, another program's
+// text, a target that never read) leaves its text on the clipboard for a paste by hand, and the
+// former content is dropped. A burst puts it back once, after its last text. Another program
+// that took the clipboard meanwhile (the user copied something) holds what is to be put back
+// from then on, or keeps the clipboard when the burst is over.
+bool PasteFrame::PutBack(bool pasted) {
+    const char* what = "kept clipboard dropped";
+    bool focusTaken = false;
+    if (!pasted || !restore_) {
+        clipboard_.Forget();
+        kept_ = false;
+    } else if (!clipboard_.Owned()) {
+        clipboard_.Forget();
+        kept_ = !queue_.empty() && clipboard_.Keep();
+        if (kept_) what = "clipboard taken by another program: kept again";
+    } else if (queue_.empty()) {
+        focusTaken = clipboard_.Restore();
+        if (!focusTaken) clipboard_.Forget();
+        kept_ = false;
+        what = "clipboard restored";
+    } else {
+        return false;  // the burst goes on
+    }
+    if (trace_) trace_(std::string("paste: ") + what);
+    return focusTaken;
 }
 
 }  // namespace kazelo

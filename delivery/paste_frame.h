@@ -58,6 +58,7 @@ enum class PastePhase {
     WaitingForFocus,  // the target was asked to the front; the keys wait for its focus
     KeysDown,         // Ctrl+V is held down for `hold`
     WaitingForFetch,  // keys up: the clipboard keeps the text until the target is done with it
+    Restoring,        // the former clipboard put back took the focus: the target is asked back
     Reporting,        // the delivery failed and its error box is open
 };
 const char* PhaseName(PastePhase phase);
@@ -89,6 +90,13 @@ class PasteFrame {
     // trace that KAZELO_DEBUG asks for).
     void SetTrace(DebugTrace trace) { trace_ = std::move(trace); }
 
+    // On: what the clipboard held before a click is put back, in all its formats, once the
+    // target has taken the click's text and asks nothing more; after a burst, once, after its
+    // last text. Never after a failed delivery: its text then stays for a paste by hand. Off
+    // by default (the clipboard keeps Kazelo's last text). Takes effect from the next click.
+    void SetRestoreClipboard(bool on) { restore_ = on; }
+    bool RestoreClipboard() const { return restore_; }
+
     // Kazelo's own window received the chord of the delivery in progress: the focus went back
     // to Kazelo (a click the window manager had held back) between the last look and the keys.
     // The keys are sent again once the target holds the focus.
@@ -110,18 +118,25 @@ class PasteFrame {
     // The oldest queued text as the delivery in progress, with the target it goes to.
     std::unique_ptr<Run> TakeQueued();
     // The phases' handlers.
-    Next Start();         // Idle: the next queued text to the clipboard
-    Next LookForFocus();  // WaitingForFocus
-    Next ReleaseKeys();   // KeysDown: the keys go up once `hold` has passed
-    Next LookForFetch();  // WaitingForFetch
+    Next Start();          // Idle: the next queued text to the clipboard
+    Next LookForFocus();   // WaitingForFocus
+    Next ReleaseKeys();    // KeysDown: the keys go up once `hold` has passed
+    Next LookForFetch();   // WaitingForFetch
+    Next LookForReturn();  // Restoring
     // Entry actions of WaitingForFocus and KeysDown.
     void Activate();
     Next PressKeys();
     // Notes the time of the target's last request to the clipboard.
     void WatchRequests(std::int64_t now);
     void Enter(PastePhase next, const char* why);
-    // Ends the current delivery: detach, resume the Watcher, report, go on with the queue.
+    // Ends the current delivery: detach, put the clipboard's former content back (when kept),
+    // then Done.
     Next Finish(std::string error, std::string note);
+    // What Finish does with the clipboard's former content, when it is kept: true when the
+    // restore took the focus from the target.
+    bool PutBack(bool pasted);
+    // Resume the Watcher, report, go on with the queue.
+    Next Done(std::string error, std::string note);
 
     THdlkansiThread& watcher_;
     ClipboardWriter& clipboard_;
@@ -135,6 +150,8 @@ class PasteFrame {
     std::unique_ptr<Run> run_;      // the delivery in progress
     PastePhase phase_ = PastePhase::Idle;
     bool stepPending_ = false;  // a step is scheduled: there is never more than one
+    bool restore_ = false;      // SetRestoreClipboard
+    bool kept_ = false;         // the clipboard's content from before this burst is kept
     DebugTrace trace_;
     // Cleared by the destructor, so that a step still queued in the event loop does nothing.
     std::shared_ptr<bool> alive_;

@@ -31,6 +31,8 @@ constexpr BuiltIn kBuiltIn[] = {
     {"org.gnome.terminal", PasteChord::CtrlShiftV},
     {"kgx", PasteChord::CtrlShiftV},
     {"org.gnome.console", PasteChord::CtrlShiftV},
+    {"org.gnome.ptyxis", PasteChord::CtrlShiftV},
+    {"app.devsuite.ptyxis", PasteChord::CtrlShiftV},
     {"xfce4-terminal", PasteChord::CtrlShiftV},
     {"tilix", PasteChord::CtrlShiftV},
     {"com.gexperts.tilix", PasteChord::CtrlShiftV},
@@ -46,6 +48,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"foot", PasteChord::CtrlShiftV},
     {"footclient", PasteChord::CtrlShiftV},
     {"org.wezfurlong.wezterm", PasteChord::CtrlShiftV},
+    {"com.mitchellh.ghostty", PasteChord::CtrlShiftV},
     {"st", PasteChord::CtrlShiftV},
     {"st-256color", PasteChord::CtrlShiftV},
     // PRIMARY with Shift+Insert
@@ -56,6 +59,14 @@ constexpr BuiltIn kBuiltIn[] = {
     {"gvim", PasteChord::ShiftInsert},
     // Emacs: yank
     {"emacs", PasteChord::CtrlY},
+    // Editors with a terminal of their own inside (Geany shows one from the start, Kate and
+    // KDevelop on request): they hold a pseudo-terminal, but their editor pastes with Ctrl+V.
+    {"geany", PasteChord::CtrlV},
+    {"org.geany.geany", PasteChord::CtrlV},
+    {"kate", PasteChord::CtrlV},
+    {"org.kde.kate", PasteChord::CtrlV},
+    {"kdevelop", PasteChord::CtrlV},
+    {"org.kde.kdevelop", PasteChord::CtrlV},
     // Windows: the console (conhost) and Windows Terminal paste with Ctrl+V; gVim's "*"
     // register is the clipboard there, mintty and PuTTY paste it with Shift+Insert.
     {"consolewindowclass", PasteChord::CtrlV},
@@ -135,20 +146,59 @@ void PasteRules::Set(std::string_view identity, PasteChord chord) {
     for (Rule& rule : rules_) {
         if (rule.identity == key) {
             rule.chord = chord;
+            rule.user = true;
             return;
         }
     }
-    rules_.push_back({key, chord});
+    rules_.push_back({key, chord, true});
 }
 
-PasteChord PasteRules::ChordFor(const std::vector<std::string>& identity) const {
+const PasteRules::Rule* PasteRules::Find(const std::vector<std::string>& identity,
+                                         bool user) const {
     for (const std::string& name : identity) {
         const std::string key = Lowered(name);
         for (const Rule& rule : rules_) {
-            if (rule.identity == key) return rule.chord;
+            if (rule.user == user && rule.identity == key) return &rule;
         }
     }
-    return PasteChord::CtrlV;
+    return nullptr;
+}
+
+ChordChoice PasteRules::Choose(const std::vector<std::string>& identity,
+                               ProcessKind process) const {
+    const auto choice = [](PasteChord chord, ChordSource source) {
+        return ChordChoice{chord, source, ChordReadsPrimary(chord)};
+    };
+    if (const Rule* rule = Find(identity, true)) return choice(rule->chord, ChordSource::UserRule);
+    const Rule* builtIn = Find(identity, false);
+    // The table's other chords are exceptions that hold for terminals too (xterm, Emacs with a
+    // shell inside, gVim with a terminal window).
+    if (builtIn != nullptr && builtIn->chord != PasteChord::CtrlShiftV) {
+        return choice(builtIn->chord, ChordSource::Table);
+    }
+    if (process == ProcessKind::Terminal) {
+        return {PasteChord::CtrlShiftV, ChordSource::Terminal, true};
+    }
+    if (builtIn != nullptr) return choice(builtIn->chord, ChordSource::Table);
+    return {};
+}
+
+std::string ChordHint(const ChordChoice& choice) {
+    const char* how = nullptr;
+    switch (choice.source) {
+        case ChordSource::Default:
+            return {};
+        case ChordSource::UserRule:
+            how = "設定ファイルの規則";
+            break;
+        case ChordSource::Table:
+            how = "組み込みの表";
+            break;
+        case ChordSource::Terminal:
+            how = "端末";
+            break;
+    }
+    return std::string("貼り付けキー ") + ChordName(choice.chord) + ": " + how;
 }
 
 std::optional<std::string> AddUserRule(PasteRules& rules, std::string_view line) {

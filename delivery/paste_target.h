@@ -12,6 +12,9 @@ struct PasteTarget {
     WindowId window = 0;
     // The keys that paste in that window, chosen when it became the target.
     PasteChord chord = PasteChord::CtrlV;
+    // The text goes as PRIMARY too: for the chords that paste PRIMARY, and for a terminal known
+    // by its pseudo-terminal, whose chord is a guess (ChordChoice::primary).
+    bool primary = false;
 
     bool operator==(const PasteTarget&) const = default;
 };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,14 @@ class WindowSource {
     virtual std::vector<std::string> WindowIdentity(WindowId window) {
         (void)window;
         return {};
+    }
+    // The process the window belongs to, where the window system tells it (on X11 the window's
+    // _NET_WM_PID, for a program of this machine; KWin and GNOME Shell name each window's
+    // process); nothing where it does not (wlroots), for a window that no longer exists, and on
+    // Windows. The paste rules recognise a terminal by its process (terminal_process.h).
+    virtual std::optional<std::uint32_t> WindowProcess(WindowId window) {
+        (void)window;
+        return std::nullopt;
     }
 
     // A source that learns of changes from the window system (on X11: from an EWMH window
@@ -131,7 +140,23 @@ class ClipboardWriter {
     // had in PRIMARY is not restored: it was never Kazelo's. Window systems without a PRIMARY
     // selection do nothing.
     virtual void OfferPrimary(bool offer) { (void)offer; }
+
+    // What the clipboard held before Kazelo's text, on request (see PasteFrame): Keep copies
+    // every format the clipboard offers now, at most kKeptClipboardBytes in all, and answers
+    // whether it kept anything (nothing for an empty clipboard, one larger than the bound, or a
+    // window system where it cannot be done). Restore puts the copy back on the clipboard, as
+    // the clipboard's owner from then on (Owned() is then false); it answers true when it took
+    // the keyboard focus from the target for that (GNOME takes the clipboard only from the
+    // program with the focus), which then has to be asked back. Forget drops the copy, also
+    // once it is back. Writers that cannot keep anything leave all three as they are.
+    virtual bool Keep() { return false; }
+    virtual bool Restore() { return false; }
+    virtual void Forget() {}
 };
+
+// The most a clipboard's formats may hold together to be kept for restoring: larger contents
+// (a big image, say) are not copied, and stay replaced by Kazelo's text.
+inline constexpr std::size_t kKeptClipboardBytes = 16 * 1024 * 1024;
 
 // One-shot timers on the GUI thread: a step runs from the event loop after at least `ms`
 // milliseconds. NowMs is a monotonic clock in milliseconds.

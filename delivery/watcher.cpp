@@ -4,9 +4,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "delivery/debug_trace.h"
 
 #ifdef __linux__
 #include <pthread.h>
@@ -24,6 +27,7 @@ struct THdlkansiThread::Impl {
     std::unique_ptr<WindowSource> source;
     WatcherView& view;
     Sleeper sleep;
+    ProcessProbe probe;
     PasteTarget target;                  // written with `mutex` held, on the Watcher's thread
     std::atomic<Mode> mode{Mode::Auto};  // written by the window (SetMode)
 
@@ -38,10 +42,17 @@ struct THdlkansiThread::Impl {
     // Text most recently handed to the status panel; the panel starts empty.
     std::string lastStatus;
     std::thread thread;
+    DebugTrace trace = TraceFromEnvironment();  // KAZELO_DEBUG=1: how each target's keys came
 
     // The view's own window is the first target (none), as before any window came to the front.
-    Impl(std::unique_ptr<WindowSource> s, WatcherView& v, Sleeper sl)
-        : source(std::move(s)), view(v), sleep(std::move(sl)), target{v.OwnWindow()} {}
+    Impl(std::unique_ptr<WindowSource> s, WatcherView& v, Sleeper sl, ProcessProbe p)
+        : source(std::move(s)),
+          view(v),
+          sleep(std::move(sl)),
+          probe(std::move(p)),
+          target{v.OwnWindow()} {
+        if (!probe) probe = [](std::uint32_t pid) { return TerminalProcess(pid); };
+    }
 
     // A sleep that a termination request cuts short, so that closing never waits for a cycle.
     void Sleep(int ms) {
@@ -77,21 +88,35 @@ struct THdlkansiThread::Impl {
     void ClearTarget(WindowId own) {
         if (!lastStatus.empty()) {
             lastStatus.clear();
+            view.PostStatusHint("");
             view.PostStatusText("");
         }
         SetTarget(own);
     }
 
-    void SetTarget(WindowId window, PasteChord chord = PasteChord::CtrlV) {
-        target = {window, chord};
+    void SetTarget(WindowId window, const ChordChoice& chord = {}) {
+        target = {window, chord.chord, chord.primary};
         targetGone = false;
     }
 
     // The chord for `front` when it would become the target now (it is not the target, or a
-    // new window under a destroyed target's id): its identity is read outside the lock.
-    PasteChord ChordOfNewTarget(WindowId front, const std::string& title, bool targetWasGone) {
-        if (title.empty() || (front == target.window && !targetWasGone)) return target.chord;
-        return view.ChordFor(source->WindowIdentity(front));
+    // new window under a destroyed target's id): its identity and its process are read outside
+    // the lock. The target itself keeps its keys (how they were chosen is not needed again: the
+    // hint is posted only for a new target).
+    ChordChoice ChordOfNewTarget(WindowId front, const std::string& title, bool targetWasGone) {
+        if (title.empty() || (front == target.window && !targetWasGone)) {
+            return {target.chord, ChordSource::Default, target.primary};
+        }
+        const std::optional<std::uint32_t> pid = source->WindowProcess(front);
+        const ProcessKind process = pid ? probe(*pid) : ProcessKind::Unknown;
+        const ChordChoice choice = view.ChordFor(source->WindowIdentity(front), process);
+        if (trace) {
+            trace("watcher: window " + std::to_string(front) + " of process " +
+                  (pid ? std::to_string(*pid) : std::string("(not told)")) + ", " +
+                  ProcessKindName(process) + ": " + ChordName(choice.chord) +
+                  (choice.primary ? " with PRIMARY" : ""));
+        }
+        return choice;
     }
 
     // The status line names the chord when it is not the usual Ctrl+V: "xterm (Shift+Insert)".
@@ -142,7 +167,7 @@ struct THdlkansiThread::Impl {
     // Returns true when the decision is put off to the next look.
     // A front window with the id of a destroyed target is a new window (`targetWasGone`).
     template <class CyclePassed>
-    bool DecideOtherInFront(WindowId front, const std::string& title, PasteChord chord,
+    bool DecideOtherInFront(WindowId front, const std::string& title, const ChordChoice& chord,
                             WindowId own, bool targetWasGone, CyclePassed&& cyclePassed) {
         if (front == 0) {
             if (!noneSeen || noneSeenPauses != pauses) {
@@ -160,7 +185,8 @@ struct THdlkansiThread::Impl {
             return false;
         }
         if (front != target.window || targetWasGone) {
-            lastStatus = StatusOf(title, chord);
+            lastStatus = StatusOf(title, chord.chord);
+            view.PostStatusHint(ChordHint(chord));
             view.PostStatusText(lastStatus);
         }
         SetTarget(front, chord);
@@ -191,7 +217,7 @@ struct THdlkansiThread::Impl {
         }
         std::string title = TitleOf(front);
         const bool gone = TargetGone();
-        const PasteChord chord = ChordOfNewTarget(front, title, gone);
+        const ChordChoice chord = ChordOfNewTarget(front, title, gone);
         // Looks a cycle apart: a second absence in a row has lasted a cycle.
         SleepThen(50,
                   [&] { DecideOtherInFront(front, title, chord, own, gone, [] { return true; }); });
@@ -226,7 +252,7 @@ struct THdlkansiThread::Impl {
             } else {
                 const std::string title = TitleOf(front);
                 const bool gone = TargetGone();
-                const PasteChord chord = ChordOfNewTarget(front, title, gone);
+                const ChordChoice chord = ChordOfNewTarget(front, title, gone);
                 bool putOff = false;
                 // A change may wake the Watcher before the cycle is over: the absence counts
                 // as lasting only once a cycle has passed since it was first seen.
@@ -282,8 +308,8 @@ THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherVi
     : THdlkansiThread(std::move(source), view, Sleeper()) {}
 
 THdlkansiThread::THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view,
-                                 Sleeper sleep)
-    : impl_(std::make_unique<Impl>(std::move(source), view, std::move(sleep))) {
+                                 Sleeper sleep, ProcessProbe probe)
+    : impl_(std::make_unique<Impl>(std::move(source), view, std::move(sleep), std::move(probe))) {
     impl_->thread = std::thread([impl = impl_.get()] {
         impl->Body();
         std::function<void()> ended;

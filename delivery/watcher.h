@@ -1,6 +1,7 @@
 #pragma once
 // The Watcher: a background thread that follows the last titled foreground window (auto mode)
 // or checks that the fixed target still exists (fixed mode).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "delivery/paste_rules.h"
 #include "delivery/paste_target.h"
 #include "delivery/platform.h"
+#include "delivery/terminal_process.h"
 
 namespace kazelo {
 
@@ -23,11 +25,16 @@ class WatcherView {
     // shows the mode, so that the two never disagree. Until then the Watcher stays in fixed
     // mode, changes nothing and looks again a cycle later.
     virtual void PostFallBackToAuto() = 0;
-    // The chord that pastes in a program of this identity (see PasteRules). Thread-safe.
-    virtual PasteChord ChordFor(const std::vector<std::string>& identity) {
+    // The chord that pastes in a program of this identity and process (PasteRules::Choose).
+    // Thread-safe.
+    virtual ChordChoice ChordFor(const std::vector<std::string>& identity, ProcessKind process) {
         (void)identity;
-        return PasteChord::CtrlV;
+        (void)process;
+        return {};
     }
+    // How the target's chord was chosen (ChordHint, UTF-8; empty for none): the status line's
+    // hint. Posted before each status text; returns at once, as PostStatusText does.
+    virtual void PostStatusHint(const std::string& utf8) { (void)utf8; }
 };
 
 // Who writes what: the target (window and chord) is the Watcher's alone, written on its thread
@@ -43,7 +50,11 @@ class THdlkansiThread {
     // The same with another way of sleeping `ms` milliseconds between polls (tests pace the
     // cycles with it); an empty one sleeps for real, cut short by Terminate.
     using Sleeper = std::function<void(int ms)>;
-    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view, Sleeper sleep);
+    // Tells whether a window's process is a terminal; an empty one looks in /proc
+    // (TerminalProcess).
+    using ProcessProbe = std::function<ProcessKind(std::uint32_t pid)>;
+    THdlkansiThread(std::unique_ptr<WindowSource> source, WatcherView& view, Sleeper sleep,
+                    ProcessProbe probe = {});
     ~THdlkansiThread();  // terminates and joins if still running
     THdlkansiThread(const THdlkansiThread&) = delete;
     THdlkansiThread& operator=(const THdlkansiThread&) = delete;

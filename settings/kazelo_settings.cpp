@@ -29,6 +29,8 @@ constexpr Key kEasyFocus{"EFOCUS", "set", 0};
 // Added later, after the thirteen: a key of its own, so that the earlier "s-jis" keeps its
 // meaning for versions that know only the two forms.
 constexpr Key kUnicodeEmoji{"EMOJI", "unicode", 0};
+// Whether the clipboard's former content is put back after each paste: off unless asked for.
+constexpr Key kRestoreClipboard{"CLIPBOARD", "restore", 0};
 
 int Read(const ProfileText& file, const Key& key) {
     const auto value = file.Get(key.section, key.key);
@@ -73,6 +75,7 @@ void ReadSettings(const std::string& path, SettingsSink& sink) {
     }
     sink.ApplyEasyFocus(Read(file, kEasyFocus));
     sink.ApplyUnicodeEmoji(Read(file, kUnicodeEmoji) != 0);
+    sink.ApplyRestoreClipboard(Read(file, kRestoreClipboard) != 0);
     sink.ApplySearchLists(ReadSearchLists(file));
 }
 
@@ -90,6 +93,7 @@ void WriteSettings(const std::string& path, const SavedSettings& values) {
     for (int box = 0; box < 3; ++box) add(kColors[box], values.colors[box]);
     add(kEasyFocus, values.easyFocus);
     add(kUnicodeEmoji, values.unicodeEmoji ? 1 : 0);
+    add(kRestoreClipboard, values.restoreClipboard ? 1 : 0);
     const ProfileSection search{kSearchSection, SearchListLines(values.search)};
     if (!CreateFolders(FolderOf(path)) || !WriteProfileEntries(path, entries, {&search, 1})) {
         throw KazeloError(path + " に書き込めません");

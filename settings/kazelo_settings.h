@@ -48,13 +48,16 @@ class SettingsSink {
     virtual void ApplyEasyFocus(int value) = 0;
     // Pictograms as standard Unicode emoji ([EMOJI] unicode=1); off in a file without the key.
     virtual void ApplyUnicodeEmoji(bool on) { (void)on; }
+    // The clipboard's former content put back after each paste ([CLIPBOARD] restore=1); off in
+    // a file without the key.
+    virtual void ApplyRestoreClipboard(bool on) { (void)on; }
     // The search window's recent entries and favourites ([SEARCH]); empty without the section.
     virtual void ApplySearchLists(const SearchLists& lists) { (void)lists; }
 };
 
 // Missing file: only ApplyColor(0,15), (1,0), (2,9). Otherwise the thirteen keys in order, then
-// the emoji form's key and the search window's lists, which Kazelo's first versions neither
-// read nor remove.
+// the emoji form's key, the clipboard's and the search window's lists, which Kazelo's first
+// versions neither read nor remove.
 // Throws KazeloError("リストのインデックスが範囲を超えています (N)") at an out-of-range page index,
 // after applying the keys before it.
 void ReadSettings(const std::string& path, SettingsSink& sink);
@@ -79,14 +82,15 @@ struct SavedSettings {
     std::array<int, 3> colors{15, 0, 9};  // -1 when a box has no selection
     int easyFocus = 0;
     bool unicodeEmoji = false;
+    bool restoreClipboard = false;
     SearchLists search{};
 
     bool operator==(const SavedSettings&) const = default;
 };
 
-// Sets the thirteen keys and the emoji form's, and writes the search window's section whole
-// (not added while both its lists are empty), in one replacement of the file, creating its
-// folder when missing; everything else in the file is kept. Throws
+// Sets the thirteen keys, the emoji form's and the clipboard's, and writes the search window's
+// section whole (not added while both its lists are empty), in one replacement of the file,
+// creating its folder when missing; everything else in the file is kept. Throws
 // KazeloError("<path> に書き込めません") when the file cannot be replaced; it is then left
 // exactly as it was.
 void WriteSettings(const std::string& path, const SavedSettings& values);

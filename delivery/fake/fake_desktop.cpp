@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "delivery/kept_clipboard.h"
 #include "texts/cp932.h"
 #include "texts/kazelo_error.h"
 
@@ -54,6 +55,13 @@ class FakeDesktop::Source : public WindowSource {
         std::lock_guard lock(desktop_.mutex_);
         auto it = desktop_.programs_.find(window);
         return it == desktop_.programs_.end() ? std::vector<std::string>() : it->second.identity;
+    }
+
+    std::optional<std::uint32_t> WindowProcess(WindowId window) override {
+        std::lock_guard lock(desktop_.mutex_);
+        const auto it = desktop_.processes_.find(window);
+        if (it == desktop_.processes_.end()) return std::nullopt;
+        return it->second;
     }
 
     bool Watching() override {
@@ -188,6 +196,43 @@ class FakeDesktop::FakeClipboard : public ClipboardWriter {
         }
     }
 
+    // Within the bound, as the real writers keep.
+    bool Keep() override {
+        std::lock_guard lock(desktop_.mutex_);
+        desktop_.Record("clipboard keep");
+        KeptClipboard kept;
+        for (const auto& [format, bytes] : desktop_.formats_) {
+            if (!kept.Add(format, bytes)) return false;
+        }
+        if (kept.Empty()) return false;
+        desktop_.kept_ = desktop_.formats_;
+        desktop_.keptRestored_ = false;
+        return true;
+    }
+
+    // Kazelo owns the clipboard again, with the kept formats rather than its text. The copy
+    // stays until Forget.
+    bool Restore() override {
+        std::lock_guard lock(desktop_.mutex_);
+        desktop_.Record("clipboard restore");
+        if (!desktop_.kept_) return false;
+        desktop_.formats_ = *desktop_.kept_;
+        desktop_.keptRestored_ = true;
+        desktop_.clipboard_ = desktop_.formats_.count("text") ? desktop_.formats_["text"] : "";
+        desktop_.clipboardUtf8_ = false;
+        desktop_.clipboardOwned_ = false;
+        if (desktop_.restoreFocus_ == 0) return false;
+        desktop_.foreground_ = desktop_.restoreFocus_;
+        desktop_.Changed();
+        return true;
+    }
+
+    void Forget() override {
+        std::lock_guard lock(desktop_.mutex_);
+        if (desktop_.kept_ && !desktop_.keptRestored_) desktop_.Record("clipboard forget");
+        desktop_.kept_.reset();
+    }
+
   private:
     void Set(const std::string& bytes, bool utf8) {
         std::lock_guard lock(desktop_.mutex_);
@@ -199,6 +244,7 @@ class FakeDesktop::FakeClipboard : public ClipboardWriter {
         desktop_.clipboard_ = bytes;
         desktop_.clipboardUtf8_ = utf8;
         desktop_.clipboardOwned_ = true;
+        desktop_.formats_ = {{"text", bytes}};
     }
 
     FakeDesktop& desktop_;
@@ -304,6 +350,7 @@ void FakeDesktop::CloseWindow(WindowId window) {
     std::lock_guard lock(mutex_);
     titles_.erase(window);
     programs_.erase(window);
+    processes_.erase(window);
     destroyed_.insert(window);
     if (foreground_ == window) foreground_ = 0;
     Changed();
@@ -312,6 +359,7 @@ void FakeDesktop::CloseWindow(WindowId window) {
 void FakeDesktop::ReuseWindow(WindowId window, std::string titleCp932) {
     std::lock_guard lock(mutex_);
     programs_.erase(window);
+    processes_.erase(window);
     destroyed_.insert(window);
     titles_[window] = std::move(titleCp932);
     Changed();
@@ -359,10 +407,30 @@ void FakeDesktop::SetProgram(WindowId window, std::vector<std::string> identity,
 }
 
 void FakeDesktop::StealClipboard(std::string cp932) {
+    OfferClipboard({{"text", std::move(cp932)}});
+}
+
+void FakeDesktop::OfferClipboard(Formats formats) {
     std::lock_guard lock(mutex_);
-    clipboard_ = std::move(cp932);
+    formats_ = std::move(formats);
+    clipboard_ = formats_.count("text") ? formats_["text"] : "";
     clipboardUtf8_ = false;
     clipboardOwned_ = false;
+}
+
+FakeDesktop::Formats FakeDesktop::ClipboardFormats() const {
+    std::lock_guard lock(mutex_);
+    return formats_;
+}
+
+void FakeDesktop::RestoreTakesFocus(WindowId window) {
+    std::lock_guard lock(mutex_);
+    restoreFocus_ = window;
+}
+
+void FakeDesktop::SetProcess(WindowId window, std::uint32_t pid) {
+    std::lock_guard lock(mutex_);
+    processes_[window] = pid;
 }
 
 void FakeDesktop::SetActivationDelay(WindowId window, int ms) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // it pastes (Ctrl+V for every window not set here). A window that pastes with Shift+Insert
     // reads the PRIMARY selection, as xterm does. Closing the window forgets both.
     void SetProgram(WindowId window, std::vector<std::string> identity, PasteChord pastesWith);
+    // The process `window` belongs to, as its window source reports it (WindowProcess); none
+    // unless set. Closing the window forgets it.
+    void SetProcess(WindowId window, std::uint32_t pid);
     // The window system drops synthetic keys sent to `window` (a target run as administrator).
     void SetKeysBlocked(WindowId window);
     void SetForeground(WindowId);        // 0 = none
@@ -45,6 +49,15 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::string ClipboardBytes() const;  // the clipboard's text now (CP932 bytes)
     // Another program takes the clipboard with `cp932`: Kazelo no longer owns it.
     void StealClipboard(std::string cp932);
+    // Another program takes the clipboard with these formats (name -> bytes); one named
+    // "text" is what a paste inserts. ClipboardFormats reads them back (Kazelo's own text as
+    // "text" alone). Keep keeps them within kKeptClipboardBytes, as the real writers do.
+    using Formats = std::map<std::string, std::string>;
+    void OfferClipboard(Formats formats);
+    Formats ClipboardFormats() const;
+    // Putting the kept formats back brings `window` (Kazelo's own) to the front, as on GNOME,
+    // where only the program with the focus may set the clipboard; 0: it brings nothing.
+    void RestoreTakesFocus(WindowId window);
     // A program asks the clipboard for its list of types, as Chromium does again and again
     // while it pastes: a request that reads no text.
     void AskClipboard();
@@ -78,7 +91,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // "clipboard <hex bytes, lower case, no spaces>", "clipboard busy",
     // "modifiers release", "modifiers restore", "paste <window> <hex bytes>",
     // "key Shift down", "key Insert down", "key Y down" (and up), "primary offer",
-    // "primary give up"
+    // "primary give up", "clipboard keep", "clipboard restore", "clipboard forget"
     // Window sources read titles cut as the real ones are (at most 34 bytes, whole characters).
     // Activating an existing window also makes it the foreground window, as on a real desktop.
     std::unique_ptr<WindowSource> NewWindowSource() override;
@@ -128,6 +141,11 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::set<WindowId> keysBlocked_;
     std::string primary_;  // the PRIMARY selection's text
     bool primaryOwned_ = false;
+    Formats formats_;              // the clipboard's formats, Kazelo's text as "text"
+    std::optional<Formats> kept_;  // ClipboardWriter::Keep
+    bool keptRestored_ = false;    // kept_ has been put back
+    WindowId restoreFocus_ = 0;
+    std::map<WindowId, std::uint32_t> processes_;
     WindowId focusThief_ = 0;
     bool modifiersHeld_ = false;
     bool modifiersReleased_ = false;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
@@ -35,9 +36,24 @@ class ShellClipboard : public ClipboardWriter {
 
     void SetText(const std::string& cp932) override { Start(cp932, false); }
     void SetUtf8Text(const std::string& utf8) override { Start(utf8, true); }
-    bool Owned() override { return !failed_ && (waitingForFocus_ || qt_->Owned()); }
+    bool Owned() override { return !failed_ && !restoring_ && (waitingForFocus_ || qt_->Owned()); }
     int Fetches() override { return qt_->Fetches(); }
     int Requests() override { return qt_->Requests(); }
+
+    // Read through Qt while Kazelo has the focus (the click gave it), which is when mutter
+    // tells Kazelo what the clipboard holds.
+    bool Keep() override { return qt_->Keep(); }
+    // Put back as a text is set: with the focus asked back first. The target, which has the
+    // focus now, is asked back by the paste frame once the shell has taken the content.
+    bool Restore() override {
+        restoring_ = true;
+        tries_ = 0;
+        failed_ = false;
+        settled_ = false;
+        Try();
+        return waitingForFocus_;
+    }
+    void Forget() override { qt_->Forget(); }
 
     bool Settled() {
         if (settled_) return true;
@@ -72,6 +88,7 @@ class ShellClipboard : public ClipboardWriter {
     void Start(const std::string& text, bool utf8) {
         text_ = text;
         utf8_ = utf8;
+        restoring_ = false;
         tries_ = 0;
         failed_ = false;
         settled_ = false;
@@ -93,6 +110,17 @@ class ShellClipboard : public ClipboardWriter {
 
     void Set() {
         waitingForFocus_ = false;
+        if (restoring_) {
+            qt_->Restore();
+            if (!QGuiApplication::clipboard()->ownsClipboard()) {
+                Fail("Qt refused the former clipboard");
+                return;
+            }
+            since_ = std::chrono::steady_clock::now();
+            readsAtSet_ = qt_->Fetches();
+            Trace("former clipboard set");
+            return;
+        }
         try {
             if (utf8_) {
                 qt_->SetUtf8Text(text_);
@@ -135,7 +163,8 @@ class ShellClipboard : public ClipboardWriter {
     std::uint32_t pid_;
     std::unique_ptr<ClipboardWriter> qt_;
     std::string text_;
-    bool utf8_ = false;  // text_ is UTF-8 (the emoji form), not CP932
+    bool utf8_ = false;       // text_ is UTF-8 (the emoji form), not CP932
+    bool restoring_ = false;  // what is set is the clipboard's former content, not text_
     std::chrono::steady_clock::time_point since_;
     int readsAtSet_ = 0;
     int tries_ = 0;

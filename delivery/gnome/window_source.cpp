@@ -29,6 +29,7 @@ class ShellSource : public WindowSource {
             trace_("shell: in front " + std::to_string(focus->id) + " of process " +
                    std::to_string(focus->pid));
         }
+        focus_ = focus.value_or(Focus{});
         if (!focus || focus->id == 0) return 0;
         if (focus->pid == own_.pid) return own_.id();
         return kShellIdBase + focus->id;
@@ -47,6 +48,15 @@ class ShellSource : public WindowSource {
         const std::optional<std::string> identity = bridge_->Identity(window - kShellIdBase);
         if (!identity || identity->empty()) return {};
         return {*identity};
+    }
+
+    // The shell names the process of the window in front (the one that becomes the target),
+    // as of the last look at it.
+    std::optional<std::uint32_t> WindowProcess(WindowId window) override {
+        if (window <= kShellIdBase || focus_.pid == 0 || kShellIdBase + focus_.id != window) {
+            return std::nullopt;
+        }
+        return focus_.pid;
     }
 
     bool Watching() override { return true; }
@@ -80,6 +90,7 @@ class ShellSource : public WindowSource {
     WakeEvent wake_;  // what Wake signals
     DebugTrace trace_ = TraceFromEnvironment();
     std::uint32_t lastFocus_ = 0;
+    Focus focus_;  // the window in front at the last look
 };
 
 }  // namespace

@@ -1,14 +1,20 @@
 #include "qt_clipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
+#ifdef _WIN32
+#include "delivery/win32/win32_clipboard_keep.h"
+#endif
 #include "texts/compound_text.h"
 #include "texts/cp932.h"
 #include "texts/insert_text.h"
@@ -92,6 +98,35 @@ class QtClipboardWriter : public ClipboardWriter {
     int Fetches() override { return counts_->reads; }
     int Requests() override { return counts_->requests; }
 
+    // On Windows through the clipboard calls themselves, which see every format.
+    bool Keep() override {
+#ifdef _WIN32
+        return win32::KeepClipboard(kept_);
+#else
+        return KeepClipboard(kept_);
+#endif
+    }
+
+    // Kazelo owns the clipboard from here with the kept formats, no longer with its text; the
+    // reads of them are counted as those of a text (GNOME's shell reads the clipboard it is
+    // given, which tells that it has taken it).
+    bool Restore() override {
+        if (kept_.Empty()) return false;
+        data_ = nullptr;
+#ifdef _WIN32
+        win32::RestoreClipboard(kept_);
+#else
+        auto* data = new CountingMimeData(counts_);
+        FillMimeData(*data, kept_);
+        QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+#endif
+        return false;
+    }
+
+    void Forget() override {
+        kept_.Clear();
+    }
+
   private:
     void Set(const std::string& text, TextEncoding encoding) {
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -131,9 +166,70 @@ class QtClipboardWriter : public ClipboardWriter {
     const QMimeData* primary_ = nullptr;  // likewise
     std::string text_;                    // the text set last
     TextEncoding encoding_ = TextEncoding::Cp932;
+    KeptClipboard kept_;
 };
 
+// Names the toolkit lists among a clipboard's formats that are no data of the owner's: the X11
+// selection protocol's own targets.
+bool ProtocolFormat(const QString& format) {
+    static const QStringList kNames = {
+        QStringLiteral("TARGETS"),         QStringLiteral("MULTIPLE"),
+        QStringLiteral("TIMESTAMP"),       QStringLiteral("SAVE_TARGETS"),
+        QStringLiteral("DELETE"),          QStringLiteral("INSERT_SELECTION"),
+        QStringLiteral("INSERT_PROPERTY"),
+    };
+    return kNames.contains(format);
+}
+
+// Qt's name for an image in whatever form the owner offers it; Qt offers it again in every
+// image format. Kept as PNG bytes; the owner's own image formats are kept as they are too.
+constexpr char kQtImage[] = "application/x-qt-image";
+
+// The bytes of `format` as they are to be offered again.
+QByteArray FormatBytes(const QMimeData& data, const QString& format) {
+    if (format != QLatin1String(kQtImage)) return data.data(format);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    qvariant_cast<QImage>(data.imageData()).save(&buffer, "PNG");
+    return png;
+}
+
 }  // namespace
+
+bool KeepClipboard(KeptClipboard& kept, QClipboard::Mode mode) {
+    kept.Clear();
+    const QMimeData* now = QGuiApplication::clipboard()->mimeData(mode);
+    if (now == nullptr) return false;
+    const QStringList formats = now->formats();
+    // An image the owner offers in image formats of its own is kept in those alone.
+    const bool ownImageFormats = std::any_of(
+        formats.begin(), formats.end(),
+        [](const QString& format) { return format.startsWith(QLatin1String("image/")); });
+    for (const QString& format : formats) {
+        if (ProtocolFormat(format) || (format == QLatin1String(kQtImage) && ownImageFormats)) {
+            continue;
+        }
+        const QByteArray bytes = FormatBytes(*now, format);
+        if (!kept.Add(format.toStdString(), std::string(bytes.constData(), bytes.size()))) {
+            SayClipboardTooLarge();
+            kept.Clear();
+            return false;
+        }
+    }
+    return !kept.Empty();
+}
+
+void FillMimeData(QMimeData& data, const KeptClipboard& kept) {
+    for (const auto& [format, bytes] : kept.Formats()) {
+        const QByteArray raw(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        if (format == kQtImage) {
+            data.setImageData(QImage::fromData(raw, "PNG"));
+        } else {
+            data.setData(QString::fromStdString(format), raw);
+        }
+    }
+}
 
 std::unique_ptr<ClipboardWriter> NewQtClipboardWriter() {
     return std::make_unique<QtClipboardWriter>();

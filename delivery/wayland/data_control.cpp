@@ -1,17 +1,25 @@
 // The clipboard writer on a data-control protocol: wlr-data-control (wlroots, KWin up to 6.3)
 // or its standard successor ext-data-control (KWin 6.4 and later offer only that one). A data
 // source per text: the compositor asks it for the text (a "send" with a pipe) each time a
-// program reads the clipboard, and cancels it once another selection replaces it.
+// program reads the clipboard, and cancels it once another selection replaces it. The device
+// also names every selection's offer and its types, through which the clipboard's content is
+// read to be kept, and put back by a source of its own.
 #include <fcntl.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <cerrno>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clipboard.h"
+#include "delivery/kept_clipboard.h"
 #include "desktop.h"
 #include "ext-data-control-v1-client-protocol.h"
+#include "pipes.h"
 #include "texts/kazelo_error.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
@@ -28,6 +36,7 @@ namespace {
         using Offer = P##offer_v1;                                                           \
         using DeviceListener = P##device_v1_listener;                                        \
         using SourceListener = P##source_v1_listener;                                        \
+        using OfferListener = P##offer_v1_listener;                                          \
         static constexpr const char* kName = NAME;                                           \
         static constexpr std::uint32_t kVersion = VERSION;                                   \
         static constexpr std::uint32_t kPrimarySince = PRIMARY_SINCE;                        \
@@ -45,6 +54,12 @@ namespace {
         }                                                                                    \
         static void Listen(Source* s, const SourceListener* l, void* data) {                 \
             P##source_v1_add_listener(s, l, data);                                           \
+        }                                                                                    \
+        static void Listen(Offer* o, const OfferListener* l, void* data) {                   \
+            P##offer_v1_add_listener(o, l, data);                                            \
+        }                                                                                    \
+        static void Receive(Offer* o, const char* type, int fd) {                            \
+            P##offer_v1_receive(o, type, fd);                                                \
         }                                                                                    \
         static std::uint32_t Version(Device* d) { return P##device_v1_get_version(d); }      \
         static void Select(Device* d, Source* s) { P##device_v1_set_selection(d, s); }       \
@@ -66,10 +81,10 @@ class DataControlClipboard : public ClipboardWriter {
     DataControlClipboard(Desktop& desktop, typename P::Manager* manager)
         : desktop_(desktop), manager_(manager) {
         static const typename P::DeviceListener listener = {
-            .data_offer = [](auto...) {},
+            .data_offer = &OnDataOffer,
             .selection = &OnSelection,
             .finished = &OnFinished,
-            .primary_selection = &OnSelection,
+            .primary_selection = &OnPrimarySelection,
         };
         device_ = P::GetDevice(manager_, desktop_.Seat());
         P::Listen(device_, &listener, this);
@@ -79,6 +94,8 @@ class DataControlClipboard : public ClipboardWriter {
         std::lock_guard lock(desktop_.Mutex());
         if (source_ != nullptr) P::Destroy(source_);
         if (primary_ != nullptr) P::Destroy(primary_);
+        if (restored_ != nullptr) P::Destroy(restored_);
+        for (auto& [offer, types] : offers_) P::Destroy(offer);
         if (device_ != nullptr) P::Destroy(device_);
         P::Destroy(manager_);
         wl_display_flush(desktop_.Display());
@@ -111,7 +128,70 @@ class DataControlClipboard : public ClipboardWriter {
         desktop_.Pump();
     }
 
+    // The formats of the selection another program holds are read through pipes, all at once,
+    // with the lock let go meanwhile (the Watcher's thread shares the connection). What Kazelo
+    // itself put back last is its own copy: nobody else would answer for it.
+    bool Keep() override {
+        std::vector<std::pair<std::string, int>> pipes;
+        {
+            std::lock_guard lock(desktop_.Mutex());
+            desktop_.Pump();
+            kept_.Clear();
+            if (restored_ != nullptr && restoredFormats_) {
+                kept_ = *restoredFormats_;
+                return !kept_.Empty();
+            }
+            const auto offer = offers_.find(current_);
+            if (current_ == nullptr || offer == offers_.end()) return false;
+            for (const std::string& type : offer->second) {
+                int ends[2];
+                if (pipe2(ends, O_CLOEXEC) != 0) break;
+                P::Receive(current_, type.c_str(), ends[1]);
+                close(ends[1]);
+                pipes.emplace_back(type, ends[0]);
+            }
+            wl_display_flush(desktop_.Display());
+        }
+        if (!ReadPipes(pipes, kept_, kReadTimeoutMs)) {
+            SayClipboardTooLarge();
+            return false;
+        }
+        return !kept_.Empty();
+    }
+
+    // A source of Kazelo's own offers the kept formats; Kazelo's text is no longer on the
+    // clipboard.
+    bool Restore() override {
+        std::lock_guard lock(desktop_.Mutex());
+        if (kept_.Empty() || device_ == nullptr) return false;
+        restoredFormats_ = std::make_shared<const KeptClipboard>(std::move(kept_));
+        kept_.Clear();
+        static const typename P::SourceListener listener = {
+            .send = &OnSend,
+            .cancelled = &OnCancelled,
+        };
+        typename P::Source* source = P::NewSource(manager_);
+        P::Listen(source, &listener, this);
+        for (const auto& [type, bytes] : restoredFormats_->Formats()) {
+            P::Announce(source, type.c_str());
+        }
+        P::Select(device_, source);
+        if (source_ != nullptr) P::Destroy(std::exchange(source_, nullptr));
+        if (restored_ != nullptr) P::Destroy(restored_);
+        restored_ = source;
+        desktop_.Pump();
+        return false;  // data-control sets the clipboard without the focus
+    }
+
+    void Forget() override {
+        std::lock_guard lock(desktop_.Mutex());
+        kept_.Clear();
+    }
+
   private:
+    // How long the formats of another program's selection may take to arrive, together.
+    static constexpr int kReadTimeoutMs = 2000;
+
     void Set(const std::string& text, TextEncoding encoding) {
         std::lock_guard lock(desktop_.Mutex());
         if (device_ == nullptr || !desktop_.Pump()) throw KazeloError(kClipboardError);
@@ -144,9 +224,27 @@ class DataControlClipboard : public ClipboardWriter {
         return static_cast<DataControlClipboard*>(data);
     }
 
-    // Offers of other programs' selections (and of Kazelo's own) are not read: drop them.
-    static void OnSelection(void*, typename P::Device*, typename P::Offer* offer) {
-        if (offer != nullptr) P::Destroy(offer);
+    // Each offer lists its types before it becomes the selection; the clipboard's current
+    // offer is kept for Keep, every other one dropped.
+    static void OnDataOffer(void* data, typename P::Device*, typename P::Offer* offer) {
+        static const typename P::OfferListener listener = {.offer = &OnOfferType};
+        Self(data)->offers_[offer];
+        P::Listen(offer, &listener, data);
+    }
+    static void OnOfferType(void* data, typename P::Offer* offer, const char* type) {
+        Self(data)->offers_[offer].emplace_back(type);
+    }
+    void DropOffer(typename P::Offer* offer) {
+        if (offer == nullptr) return;
+        offers_.erase(offer);
+        P::Destroy(offer);
+    }
+    static void OnSelection(void* data, typename P::Device*, typename P::Offer* offer) {
+        DataControlClipboard* self = Self(data);
+        if (offer != self->current_) self->DropOffer(std::exchange(self->current_, offer));
+    }
+    static void OnPrimarySelection(void* data, typename P::Device*, typename P::Offer* offer) {
+        Self(data)->DropOffer(offer);
     }
 
     static void OnFinished(void* data, typename P::Device* device) {
@@ -158,6 +256,15 @@ class DataControlClipboard : public ClipboardWriter {
     // (a reader that has gone away costs nothing but this one read).
     static void OnSend(void* data, typename P::Source* source, const char* mimeType, int fd) {
         DataControlClipboard* self = Self(data);
+        if (source == self->restored_ && self->restoredFormats_) {
+            // Kept formats may be megabytes: written from a thread of their own.
+            for (const auto& [type, bytes] : self->restoredFormats_->Formats()) {
+                if (type != mimeType) continue;
+                WriteInBackground(
+                    fd, std::shared_ptr<const std::string>(self->restoredFormats_, &bytes));
+                return;
+            }
+        }
         if (source == self->source_ || source == self->primary_) {
             const std::string bytes = OfferedBytes(self->text_, mimeType, self->encoding_);
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -178,14 +285,20 @@ class DataControlClipboard : public ClipboardWriter {
         DataControlClipboard* self = Self(data);
         if (source == self->source_) self->source_ = nullptr;
         if (source == self->primary_) self->primary_ = nullptr;
+        if (source == self->restored_) self->restored_ = nullptr;
         P::Destroy(source);
     }
 
     Desktop& desktop_;
     typename P::Manager* manager_;
     typename P::Device* device_ = nullptr;
-    typename P::Source* source_ = nullptr;   // the selection Kazelo owns, if any
-    typename P::Source* primary_ = nullptr;  // the primary selection, likewise
+    typename P::Source* source_ = nullptr;    // the selection Kazelo owns, if any
+    typename P::Source* primary_ = nullptr;   // the primary selection, likewise
+    typename P::Source* restored_ = nullptr;  // the kept formats, put back (Restore)
+    std::shared_ptr<const KeptClipboard> restoredFormats_;
+    KeptClipboard kept_;                                             // Keep
+    std::map<typename P::Offer*, std::vector<std::string>> offers_;  // and their types
+    typename P::Offer* current_ = nullptr;  // the clipboard's selection, whoever holds it
     std::string text_;
     TextEncoding encoding_ = TextEncoding::Cp932;
     int fetches_ = 0;

@@ -60,6 +60,11 @@ class KdeToplevels : public Toplevels {
         return found == nullptr ? std::string() : found->appId;
     }
 
+    std::uint32_t Pid(WindowId window) override {
+        const Window* found = Find(window);
+        return found == nullptr ? 0 : found->pid;
+    }
+
     bool IsActive(WindowId window) override {
         const Window* found = Find(window);
         return found != nullptr && (found->flags & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE);

@@ -44,6 +44,13 @@ class Source : public WindowSource {
         return {std::move(appId)};
     }
 
+    std::optional<std::uint32_t> WindowProcess(WindowId window) override {
+        std::lock_guard lock(desktop_.Mutex());
+        const std::uint32_t pid = toplevels_.Pid(window);
+        if (pid == 0) return std::nullopt;
+        return pid;
+    }
+
     bool Watching() override { return true; }
 
     // Returns once anything changed since the last read, the newest window given its grace

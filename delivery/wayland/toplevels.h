@@ -3,6 +3,7 @@
 // is active, their titles, and a request to activate one. Every call with the Desktop's mutex
 // held. Each toplevel gets a WindowId of its own for as long as it exists; Kazelo's own windows
 // are all named by the id the window system gives Kazelo's main window.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,12 @@ class Toplevels {
     virtual std::string Title(WindowId window) = 0;
     // The toplevel's app_id; empty when it gives none or is gone.
     virtual std::string AppId(WindowId window) = 0;
+    // The toplevel's process where the protocol tells it (KWin's does; wlroots' does not);
+    // 0 when it does not or the toplevel is gone.
+    virtual std::uint32_t Pid(WindowId window) {
+        (void)window;
+        return 0;
+    }
     virtual bool IsActive(WindowId window) = 0;
     // Asks the compositor to activate `window` (keyboard focus included) for the seat.
     virtual void Activate(WindowId window) = 0;

@@ -39,6 +39,7 @@ XConnection::XConnection(const char* display) {
         {"_NET_ACTIVE_WINDOW", &atoms_.netActiveWindow},
         {"_NET_WM_NAME", &atoms_.netWmName},
         {"WM_STATE", &atoms_.wmState},
+        {"_NET_WM_PID", &atoms_.netWmPid},
     };
     std::vector<xcb_intern_atom_cookie_t> cookies;
     for (const auto& [name, atom] : names) {

@@ -16,6 +16,7 @@ struct Atoms {
     xcb_atom_t netActiveWindow = XCB_NONE;
     xcb_atom_t netWmName = XCB_NONE;
     xcb_atom_t wmState = XCB_NONE;
+    xcb_atom_t netWmPid = XCB_NONE;
 };
 
 // A property's value: its type and raw bytes.

@@ -30,6 +30,16 @@ constexpr std::size_t kMaxCachedTitles = 64;
 // Watcher looks again at this pace, as it did on every desktop without a manager.
 constexpr int kBlindPollMs = 150;
 
+// Whether a WM_CLIENT_MACHINE names this machine: its host name, with or without the domain.
+bool ThisMachine(std::string_view named) {
+    char buffer[256] = {};
+    if (gethostname(buffer, sizeof buffer - 1) != 0) return false;
+    named = named.substr(0, named.find('\0'));
+    const std::string_view host(buffer);
+    const auto shortName = [](std::string_view name) { return name.substr(0, name.find('.')); };
+    return named == host || shortName(named) == shortName(host);
+}
+
 constexpr std::uint32_t kTitleBits =
     XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
@@ -118,6 +128,18 @@ class X11WindowSource : public WindowSource {
             rest.remove_prefix(std::min(end + 1, rest.size()));
         }
         return names;
+    }
+
+    // _NET_WM_PID counts on the machine the program runs on, WM_CLIENT_MACHINE: the process
+    // of a program shown from another machine (ssh -X) is not one of this machine's.
+    std::optional<std::uint32_t> WindowProcess(WindowId window) override {
+        if (window == 0 || !x_.Ok()) return std::nullopt;
+        auto props =
+            x_.GetMany({{window, x_.Atom().netWmPid}, {window, XCB_ATOM_WM_CLIENT_MACHINE, 256}});
+        const std::optional<std::uint32_t> pid = props[0] ? props[0]->Card32() : std::nullopt;
+        if (!pid || *pid == 0) return std::nullopt;
+        if (props[1] && !ThisMachine(props[1]->bytes)) return std::nullopt;
+        return pid;
     }
 
     bool TakeDestroyed(WindowId window) override {

@@ -45,8 +45,11 @@ TEST_F(EmojiFormTest, ContextMenuOnPictogramsAndRadioGroupChoosesIt) {
          {"BitBtn1", "BitBtn166", "RButtonMtab1a", "RButtonMtab1b", "RGroupMtab1", "PanelMtab1"}) {
         QMenu* menu = ContextMenuOf(name);
         ASSERT_NE(menu, nullptr) << name;
-        ASSERT_EQ(menu->actions().size(), 1) << name;
+        // The emoji form first; below it, apart, the restoring of the clipboard.
+        ASSERT_EQ(menu->actions().size(), 3) << name;
         EXPECT_EQ(menu->actions()[0], EmojiAction()) << name;
+        EXPECT_TRUE(menu->actions()[1]->isSeparator()) << name;
+        EXPECT_EQ(menu->actions()[2], RestoreAction()) << name;
         EXPECT_EQ(menu->actions()[0]->text(), item);
         EXPECT_TRUE(menu->actions()[0]->isCheckable());
     }

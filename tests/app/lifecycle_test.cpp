@@ -40,6 +40,7 @@ TEST_F(WindowTest, NoFileGivesDesignStateAndDefaultColoursAndWritesAFullFile) {
         {"tagdoc", {{"set", "1"}}},
         {"html", {{"bgcolor", "15"}, {"text", "0"}, {"link", "9"}}},
         {"efocus", {{"set", "0"}}},
+        {"clipboard", {{"restore", "0"}}},
     };
     EXPECT_EQ(ini, expected);
 }
@@ -49,7 +50,8 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
         "[POSITION]\r\nleft=30\r\ntop=40\r\nheight=300\r\n"
         "[TAB]\r\nt1=2\r\nt2=1\r\nt3=2\r\nt4=1\r\n"
         "[EMOJI]\r\ns-jis=0\r\nunicode=1\r\n[TAGDOC]\r\nset=0\r\n"
-        "[HTML]\r\nbgcolor=3\r\ntext=16\r\nlink=0x0C\r\n[EFOCUS]\r\nset=7\r\n");
+        "[HTML]\r\nbgcolor=3\r\ntext=16\r\nlink=0x0C\r\n[EFOCUS]\r\nset=7\r\n"
+        "[CLIPBOARD]\r\nrestore=1\r\n");
     TForm1& form = Start();
     EXPECT_TRUE(errors_.isEmpty());
     form.show();
@@ -63,6 +65,7 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
     EXPECT_TRUE(Child<QRadioButton>("RButtonMtab1b")->isChecked());
     EXPECT_FALSE(Child<QRadioButton>("RButtonMtab1a")->isChecked());
     EXPECT_TRUE(EmojiAction()->isChecked());
+    EXPECT_TRUE(RestoreAction()->isChecked());
     EXPECT_FALSE(Child<QCheckBox>("CheckBox1")->isChecked());
     EXPECT_EQ(ColourBox(0)->currentIndex(), 3);
     EXPECT_EQ(ColourBox(1)->currentIndex(), -1);
@@ -83,6 +86,7 @@ TEST_F(WindowTest, SettingsAreAppliedAtStartAndWrittenBackAtExit) {
         {"tagdoc", {{"set", "0"}}},
         {"html", {{"bgcolor", "3"}, {"text", "-1"}, {"link", "12"}}},
         {"efocus", {{"set", "7"}}},
+        {"clipboard", {{"restore", "1"}}},
     };
     EXPECT_EQ(ini, expected);
 }
@@ -98,10 +102,16 @@ TEST_F(WindowTest, PasteRulesFromTheSettingsFile) {
     TForm1& form = Start();
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(errors_.isEmpty());
-    EXPECT_EQ(form.ChordFor({"xterm", "XTerm"}), PasteChord::CtrlShiftV);
-    EXPECT_EQ(form.ChordFor({"myterm"}), PasteChord::CtrlY);
-    EXPECT_EQ(form.ChordFor({"emacs", "Emacs"}), PasteChord::CtrlY);  // the built-in rule
-    EXPECT_EQ(form.ChordFor({"konsole"}), PasteChord::CtrlShiftV);
+    const auto chord = [&form](std::vector<std::string> identity) {
+        return form.ChordFor(identity, ProcessKind::Unknown).chord;
+    };
+    EXPECT_EQ(chord({"xterm", "XTerm"}), PasteChord::CtrlShiftV);
+    EXPECT_EQ(chord({"myterm"}), PasteChord::CtrlY);
+    EXPECT_EQ(chord({"emacs", "Emacs"}), PasteChord::CtrlY);  // the built-in rule
+    EXPECT_EQ(chord({"konsole"}), PasteChord::CtrlShiftV);
+    // A rule holds for a terminal known by its pseudo-terminal too.
+    EXPECT_EQ(form.ChordFor({"myterm"}, ProcessKind::Terminal),
+              (ChordChoice{PasteChord::CtrlY, ChordSource::UserRule, false}));
     EXPECT_NE(stderrText.find("kazelo.ini:3:"), std::string::npos) << stderrText;
     EXPECT_NE(stderrText.find("broken line"), std::string::npos) << stderrText;
     EXPECT_NE(stderrText.find("kazelo.ini:5:"), std::string::npos) << stderrText;

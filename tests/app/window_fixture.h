@@ -91,6 +91,8 @@ class WindowTest : public ::testing::Test {
     }
     // "Unicodeの絵文字で貼り付ける" in the pictograms' context menu.
     QAction* EmojiAction() { return Child<QAction>("UnicodeEmojiAction"); }
+    // "貼り付けた後、元のクリップボードに戻す" in the same menu.
+    QAction* RestoreAction() { return Child<QAction>("RestoreClipboardAction"); }
     // 0 off, else on, as the settings file keeps it.
     int EasyFocus() { return form_->CurrentSettings().easyFocus; }
 

@@ -12,81 +12,18 @@
 
 #include "delivery/fake/fake_desktop.h"
 #include "delivery/input_privilege.h"
-#include "watcher_harness.h"
+#include "paste_frame_fixture.h"
 
 namespace kazelo {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::Pacer;
+using testing::PasteFrameTest;
+using testing::RecordingReport;
 using testing::RecordingView;
 
 constexpr char kClipboardError[] = "クリップボードを開くことができません";
-
-struct RecordingReport : PasteReport {
-    std::vector<std::string> errors, notes;
-    std::function<void()> whileShowingError;  // runs inside the error box
-    void ShowError(const std::string& utf8) override {
-        errors.push_back(utf8);
-        if (whileShowingError) whileShowingError();
-    }
-    void ShowNote(const std::string& utf8) override { notes.push_back(utf8); }
-};
-
-class PasteFrameTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        own_ = desktop_.AddWindow("Kazelo - Ver 0.31");
-        editor_ = desktop_.AddWindow("editor");
-        other_ = desktop_.AddWindow("other");
-        view_ = std::make_unique<RecordingView>(own_);
-        watcher_ =
-            std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, pacer_.Sleeper());
-        desktop_.SetForeground(editor_);
-        pacer_.RunCycle();
-        ASSERT_EQ(watcher_->Target().window, editor_);
-        desktop_.SetForeground(own_);  // the click brought Kazelo to the front
-        frame_ = std::make_unique<PasteFrame>(
-            *watcher_, desktop_, [this] { return own_; }, report_);
-        desktop_.ClearLog();
-    }
-    void TearDown() override {
-        frame_.reset();
-        pacer_.Free();
-        watcher_.reset();
-    }
-
-    // A frame with other timing in place of the fixture's.
-    void Restart(PasteTiming timing) {
-        frame_.reset();
-        frame_ = std::make_unique<PasteFrame>(
-            *watcher_, desktop_, [this] { return own_; }, report_, timing);
-    }
-
-    // How often the log holds `what`.
-    int Count(const std::string& what) {
-        const auto calls = Calls();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), what));
-    }
-
-    void Click(std::string text) {
-        frame_->Click([text] { return text; });
-    }
-
-    std::vector<std::string> Calls() {
-        std::vector<std::string> out;
-        for (const auto& call : desktop_.Log()) out.push_back(call.what);
-        return out;
-    }
-
-    FakeDesktop desktop_;
-    WindowId own_ = 0, editor_ = 0, other_ = 0;
-    std::unique_ptr<RecordingView> view_;
-    Pacer pacer_;
-    std::unique_ptr<THdlkansiThread> watcher_;
-    RecordingReport report_;
-    std::unique_ptr<PasteFrame> frame_;
-};
 
 // The whole road of one click: clipboard, activation, the four keys with the 100 ms hold, the
 // release; the Watcher paused from before the composition until the target has read the text.

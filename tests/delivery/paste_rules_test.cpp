@@ -35,6 +35,10 @@ TEST(PasteRules, BuiltInChordsByIdentity) {
         {{"foot"}, PasteChord::CtrlShiftV},
         {{"org.kde.konsole"}, PasteChord::CtrlShiftV},
         {{"org.wezfurlong.wezterm"}, PasteChord::CtrlShiftV},
+        // terminals of compositors that name no process: the table alone knows them
+        {{"org.gnome.Ptyxis"}, PasteChord::CtrlShiftV},
+        {{"org.gnome.Console"}, PasteChord::CtrlShiftV},
+        {{"com.mitchellh.ghostty"}, PasteChord::CtrlShiftV},
         {{"org.gnome.TextEditor"}, PasteChord::CtrlV},
         // Win32 window class: the consoles of Windows 10 and later take Ctrl+V
         {{"ConsoleWindowClass"}, PasteChord::CtrlV},
@@ -66,6 +70,75 @@ TEST(PasteRules, UserRulesWin) {
     EXPECT_EQ(AddUserRule(rules, "special = Ctrl+V"), std::nullopt);
     EXPECT_EQ(rules.ChordFor({"special", "Emacs"}), PasteChord::CtrlV);
     EXPECT_EQ(rules.ChordFor({"emacs", "Emacs"}), PasteChord::CtrlY);
+}
+
+// The order of the choice: the user's rule, the table's exceptions, a terminal known by its
+// pseudo-terminal (Ctrl+Shift+V with PRIMARY), the table, Ctrl+V. The process counts only when
+// it is seen to be a terminal: one that cannot be seen (another user's) leaves it to the table.
+TEST(PasteRules, ChoiceByRuleTableAndProcess) {
+    constexpr auto T = ProcessKind::Terminal;
+    constexpr auto N = ProcessKind::NotTerminal;
+    constexpr auto U = ProcessKind::Unknown;
+    constexpr auto Rule = ChordSource::UserRule;
+    constexpr auto Table = ChordSource::Table;
+    constexpr auto Pty = ChordSource::Terminal;
+    constexpr auto None = ChordSource::Default;
+    struct Case {
+        std::vector<std::string> identity;
+        ProcessKind process;
+        ChordChoice choice;
+    };
+    const std::vector<Case> cases = {
+        // a terminal outside the table (sakura is a VTE terminal)
+        {{"sakura", "Sakura"}, T, {PasteChord::CtrlShiftV, Pty, true}},
+        {{"sakura", "Sakura"}, U, {PasteChord::CtrlV, None, false}},
+        {{"sakura", "Sakura"}, N, {PasteChord::CtrlV, None, false}},
+        // the table's exceptions hold whatever the process: xterm pastes PRIMARY, Emacs and
+        // gVim hold a pseudo-terminal for their shell and terminal windows
+        {{"xterm", "XTerm"}, T, {PasteChord::ShiftInsert, Table, true}},
+        {{"emacs", "Emacs"}, T, {PasteChord::CtrlY, Table, false}},
+        {{"gvim", "Gvim"}, T, {PasteChord::ShiftInsert, Table, true}},
+        // editors with a terminal inside, which Geany shows from the start
+        {{"geany", "Geany"}, T, {PasteChord::CtrlV, Table, false}},
+        {{"org.kde.kate"}, T, {PasteChord::CtrlV, Table, false}},
+        // a terminal of the table: by its process where it can be seen, else by the table
+        {{"konsole", "konsole"}, T, {PasteChord::CtrlShiftV, Pty, true}},
+        {{"xfce4-terminal", "Xfce4-terminal"}, U, {PasteChord::CtrlShiftV, Table, false}},
+        {{"org.gnome.Ptyxis"}, U, {PasteChord::CtrlShiftV, Table, false}},
+        // user rules win, over the process too
+        {{"myterm", "Myterm"}, T, {PasteChord::CtrlV, Rule, false}},
+        {{"mlterm", "mlterm"}, U, {PasteChord::ShiftInsert, Rule, true}},
+        {{"urxvt", "URxvt"}, T, {PasteChord::CtrlShiftV, Rule, false}},
+        // a rule for the class wins over the table's rule for the instance
+        {{"gnome-terminal-server", "Gnome-terminal"}, T, {PasteChord::CtrlY, Rule, false}},
+        // nothing known
+        {{"featherpad", "FeatherPad"}, N, {PasteChord::CtrlV, None, false}},
+        {{}, U, {PasteChord::CtrlV, None, false}},
+    };
+    PasteRules rules;
+    for (const char* line : {"myterm = Ctrl+V", "mlterm = Shift+Insert", "URxvt = Ctrl+Shift+V",
+                             "Gnome-terminal = Ctrl+Y"}) {
+        ASSERT_EQ(AddUserRule(rules, line), std::nullopt);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.identity.empty() ? "(none)" : c.identity[0]) + std::string(" ") +
+                     ProcessKindName(c.process));
+        const ChordChoice got = rules.Choose(c.identity, c.process);
+        EXPECT_EQ(ChordName(got.chord), std::string(ChordName(c.choice.chord)));
+        EXPECT_EQ(static_cast<int>(got.source), static_cast<int>(c.choice.source));
+        EXPECT_EQ(got.primary, c.choice.primary);
+    }
+}
+
+// The status line's hint says how the chord was chosen; the usual Ctrl+V has none.
+TEST(PasteRules, HintNamesHowTheChordWasChosen) {
+    EXPECT_EQ(ChordHint({PasteChord::CtrlShiftV, ChordSource::Terminal, true}),
+              "貼り付けキー Ctrl+Shift+V: 端末");
+    EXPECT_EQ(ChordHint({PasteChord::ShiftInsert, ChordSource::Table, true}),
+              "貼り付けキー Shift+Insert: 組み込みの表");
+    EXPECT_EQ(ChordHint({PasteChord::CtrlV, ChordSource::UserRule, false}),
+              "貼り付けキー Ctrl+V: 設定ファイルの規則");
+    EXPECT_EQ(ChordHint({}), "");
 }
 
 TEST(PasteRules, LinesThatCannotBeUsedSayWhyAndChangeNothing) {

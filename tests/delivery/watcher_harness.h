@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,14 +122,29 @@ class RecordingView : public WatcherView {
         std::lock_guard lock(mutex_);
         ++fallbacks_;
     }
-    // The built-in paste rules, as the window has them without a settings file.
-    PasteChord ChordFor(const std::vector<std::string>& identity) override {
-        return rules_.ChordFor(identity);
+    // The built-in paste rules, as the window has them without a settings file, and those
+    // of AddRule.
+    ChordChoice ChordFor(const std::vector<std::string>& identity, ProcessKind process) override {
+        std::lock_guard lock(mutex_);
+        return rules_.Choose(identity, process);
+    }
+    // A line of the settings file's rules.
+    void AddRule(const std::string& line) {
+        std::lock_guard lock(mutex_);
+        EXPECT_EQ(AddUserRule(rules_, line), std::nullopt) << line;
+    }
+    void PostStatusHint(const std::string& utf8) override {
+        std::lock_guard lock(mutex_);
+        hints_.push_back(utf8);
     }
 
     std::vector<std::string> StatusTexts() {
         std::lock_guard lock(mutex_);
         return status_;
+    }
+    std::vector<std::string> StatusHints() {
+        std::lock_guard lock(mutex_);
+        return hints_;
     }
     int FallBacks() {
         std::lock_guard lock(mutex_);
@@ -137,14 +153,16 @@ class RecordingView : public WatcherView {
     void Clear() {
         std::lock_guard lock(mutex_);
         status_.clear();
+        hints_.clear();
         fallbacks_ = 0;
     }
 
   private:
-    const PasteRules rules_;
+    PasteRules rules_;
     std::atomic<WindowId> own_;
     std::mutex mutex_;
     std::vector<std::string> status_;
+    std::vector<std::string> hints_;
     int fallbacks_ = 0;
 };
 

@@ -1,11 +1,21 @@
 // The parts of the Wayland backend that need no compositor: what the clipboard serves under each
-// type it offers, and the keys of the virtual keyboard's keymap.
+// type it offers, the keys of the virtual keyboard's keymap, and the pipes through which
+// clipboard data goes between programs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "delivery/wayland/clipboard.h"
 #include "delivery/wayland/keymap.h"
+#include "delivery/wayland/pipes.h"
 
 namespace kazelo::wayland {
 namespace {
@@ -62,6 +72,70 @@ TEST(WaylandKeymap, HasTheChordsKeysAtTheirEvdevCodes) {
     EXPECT_EQ(keymap.masks[Key::Control], 1u << 2);
     EXPECT_EQ(keymap.masks[Key::V], 0u);
     EXPECT_NE(keymap.text.find("xkb_keymap"), std::string::npos);
+}
+
+// The owner of a selection writes its formats in an order of its own, one whole before the next
+// (an image of a megabyte fills the pipe's buffer many times over): the reader takes them all
+// at once, whatever the order, and keeps each one whole. A format that never ends within the
+// time is left out; formats beyond the bound together keep nothing.
+TEST(WaylandPipes, EveryFormatReadWholeInAnyOrder) {
+    const std::string image(1 << 20, '\x89');
+    const std::string text = "user's text";
+    int imagePipe[2], textPipe[2], stuckPipe[2];
+    ASSERT_EQ(pipe(imagePipe), 0);
+    ASSERT_EQ(pipe(textPipe), 0);
+    ASSERT_EQ(pipe(stuckPipe), 0);
+    // The text first, which the reader asked for last; the image then; the third never ends.
+    std::thread owner([&] {
+        (void)!write(textPipe[1], text.data(), text.size());
+        close(textPipe[1]);
+        for (std::size_t done = 0; done < image.size();) {
+            const ssize_t n = write(imagePipe[1], image.data() + done, image.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        close(imagePipe[1]);
+    });
+    KeptClipboard kept;
+    EXPECT_TRUE(ReadPipes(
+        {{"image/png", imagePipe[0]}, {"stuck", stuckPipe[0]}, {"text/plain", textPipe[0]}}, kept,
+        2000));
+    owner.join();
+    close(stuckPipe[1]);
+    ASSERT_EQ(kept.Formats().size(), 2u);
+    EXPECT_EQ(kept.Formats()[0], std::make_pair(std::string("image/png"), image));
+    EXPECT_EQ(kept.Formats()[1], std::make_pair(std::string("text/plain"), text));
+
+    int bigPipe[2];
+    ASSERT_EQ(pipe(bigPipe), 0);
+    std::thread big([&] {
+        // The reader stops early: its writes then fail (EPIPE), without a signal.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const std::string chunk(1 << 20, 'x');
+        for (std::size_t i = 0; i <= kKeptClipboardBytes / chunk.size(); ++i) {
+            if (write(bigPipe[1], chunk.data(), chunk.size()) <= 0) break;
+        }
+        close(bigPipe[1]);
+    });
+    EXPECT_FALSE(ReadPipes({{"image/png", bigPipe[0]}}, kept, 10000));
+    big.join();
+    EXPECT_TRUE(kept.Empty());
+}
+
+// Kazelo writes what it puts back from a thread of its own: a reader that takes its time gets
+// all of it, megabytes beyond the pipe's buffer.
+TEST(WaylandPipes, WrittenInTheBackgroundWhole) {
+    auto bytes = std::make_shared<const std::string>(3 << 20, 'k');
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    WriteInBackground(ends[1], bytes);
+    KeptClipboard got;
+    ASSERT_TRUE(ReadPipes({{"image/png", ends[0]}}, got, 10000));
+    ASSERT_EQ(got.Formats().size(), 1u);
+    EXPECT_EQ(got.Formats()[0].second, *bytes);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "delivery/x11/x11_window_source.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,11 @@ class Client {
                     xcb_atom_t type = XCB_ATOM_WINDOW) {
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, Atom(property), type, 32, values.size(),
                             values.data());
+        Sync();
+    }
+    void SetString(xcb_window_t w, xcb_atom_t property, const std::string& value) {
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_STRING, 8,
+                            value.size(), value.data());
         Sync();
     }
     void Delete(xcb_window_t w, const char* property) {
@@ -279,6 +286,38 @@ TEST_F(X11WindowSourceTest, AManagerThatComesAndGoes) {
     client_.Focus(a);
     watch.ExpectWakes("the focus moved after the manager ended");
     EXPECT_EQ(watch.Look(), a);
+}
+
+// A window's process is its _NET_WM_PID, for a program of this machine (WM_CLIENT_MACHINE, with
+// or without the domain, or not said): a program shown from another machine, a window without
+// the property, or one that is gone has none here.
+TEST_F(X11WindowSourceTest, TheWindowsProcessOnThisMachine) {
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    const std::string thisMachine(host);
+    struct Case {
+        const char* name;
+        std::optional<std::string> machine;  // WM_CLIENT_MACHINE, if set
+        bool pid;                            // _NET_WM_PID set
+        std::optional<std::uint32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"this machine", thisMachine, true, 4242},
+        {"this machine, with its domain", thisMachine + ".example.org", true, 4242},
+        {"not said", std::nullopt, true, 4242},
+        {"another machine", std::string("elsewhere"), true, std::nullopt},
+        {"no _NET_WM_PID", thisMachine, false, std::nullopt},
+    };
+    Watch watch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const xcb_window_t w = client_.Window("term");
+        if (c.machine) client_.SetString(w, XCB_ATOM_WM_CLIENT_MACHINE, *c.machine);
+        if (c.pid) client_.SetWindows(w, "_NET_WM_PID", {4242}, XCB_ATOM_CARDINAL);
+        EXPECT_EQ(watch->WindowProcess(w), c.expected);
+        client_.Destroy(w);
+        EXPECT_EQ(watch->WindowProcess(w), std::nullopt) << "a window that is gone";
+    }
 }
 
 }  // namespace

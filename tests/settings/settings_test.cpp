@@ -66,6 +66,7 @@ class StateSink : public SettingsSink {
     void ApplyColor(int box, int index) override { state.colors[box] = index; }
     void ApplyEasyFocus(int v) override { state.easyFocus = v; }
     void ApplyUnicodeEmoji(bool v) override { state.unicodeEmoji = v; }
+    void ApplyRestoreClipboard(bool v) override { state.restoreClipboard = v; }
 
     SavedSettings state;
 };
@@ -203,6 +204,31 @@ TEST(ReadSettingsTest, UnicodeEmojiKey) {
     }
 }
 
+// Restoring the clipboard after a paste is off unless the file asks for it: a file of an earlier
+// version, without the key, keeps Kazelo's text on the clipboard as before.
+TEST(ReadSettingsTest, RestoreClipboardKey) {
+    const struct {
+        const char* file;
+        bool restore;
+    } cases[] = {
+        {"[EMOJI]\r\ns-jis=0\r\n", false},  {"[CLIPBOARD]\r\nrestore=1\r\n", true},
+        {"[clipboard]\nRestore=2\n", true}, {"[CLIPBOARD]\nrestore=0\n", false},
+        {"[EMOJI]\nrestore=1\n", false},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.Path("kazelo.ini");
+        WriteBytes(path, c.file);
+        StateSink sink;
+        ReadSettings(path, sink);
+        EXPECT_EQ(sink.state.restoreClipboard, c.restore) << c.file;
+        WriteSettings(path, sink.state);
+        StateSink again;
+        ReadSettings(path, again);
+        EXPECT_EQ(again.state, sink.state) << c.file;
+    }
+}
+
 // Something that exists but is no readable file reads like an empty file.
 TEST(ReadSettingsTest, UnreadableEntryGivesDefaults) {
     TempFolder folder;
@@ -232,12 +258,14 @@ TEST(WriteSettingsTest, NewFileHoldsTheKeysInOrder) {
     values.colors = {-1, 10, 3};
     values.easyFocus = 7;
     values.unicodeEmoji = true;
+    values.restoreClipboard = true;
     WriteSettings(path, values);
     EXPECT_EQ(ReadBytes(path),
               "[POSITION]\r\nleft=-5\r\ntop=20\r\nheight=400\r\n"
               "[TAB]\r\nt1=2\r\nt2=1\r\nt3=0\r\nt4=2\r\n"
               "[EMOJI]\r\ns-jis=0\r\nunicode=1\r\n[TAGDOC]\r\nset=1\r\n"
-              "[HTML]\r\nbgcolor=-1\r\ntext=10\r\nlink=3\r\n[EFOCUS]\r\nset=7\r\n");
+              "[HTML]\r\nbgcolor=-1\r\ntext=10\r\nlink=3\r\n[EFOCUS]\r\nset=7\r\n"
+              "[CLIPBOARD]\r\nrestore=1\r\n");
 
     StateSink sink;
     ReadSettings(path, sink);
@@ -249,6 +277,7 @@ TEST(WriteSettingsTest, NewFileHoldsTheKeysInOrder) {
     EXPECT_EQ(sink.state.colors, values.colors);
     EXPECT_EQ(sink.state.easyFocus, 7);
     EXPECT_TRUE(sink.state.unicodeEmoji);
+    EXPECT_TRUE(sink.state.restoreClipboard);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"kazelo.ini"});
 }
 
@@ -290,7 +319,8 @@ TEST(WriteSettingsTest, RoundTripKeepsForeignContent) {
               "unicode=0\r\n"
               "\n"
               "[TAB]\r\nt1=0\r\nt2=0\r\nt3=0\r\nt4=0\r\n[TAGDOC]\r\nset=1\r\n"
-              "[HTML]\r\nbgcolor=15\r\ntext=0\r\nlink=9\r\n[EFOCUS]\r\nset=0\r\n");
+              "[HTML]\r\nbgcolor=15\r\ntext=0\r\nlink=9\r\n[EFOCUS]\r\nset=0\r\n"
+              "[CLIPBOARD]\r\nrestore=0\r\n");
 }
 
 // Error of a refused write, with the path in it.

@@ -1,0 +1,100 @@
+#pragma once
+// The paste frame on the recording fake desktop, with a Watcher paced by the test: a window of
+// Kazelo's own, an editor that is the target, and another window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "delivery/fake/fake_desktop.h"
+#include "delivery/paste_frame.h"
+#include "watcher_harness.h"
+
+namespace kazelo::testing {
+
+struct RecordingReport : PasteReport {
+    std::vector<std::string> errors, notes;
+    std::function<void()> whileShowingError;  // runs inside the error box
+    void ShowError(const std::string& utf8) override {
+        errors.push_back(utf8);
+        if (whileShowingError) whileShowingError();
+    }
+    void ShowNote(const std::string& utf8) override { notes.push_back(utf8); }
+};
+
+class PasteFrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        own_ = desktop_.AddWindow("Kazelo - Ver 0.31");
+        editor_ = desktop_.AddWindow("editor");
+        other_ = desktop_.AddWindow("other");
+        view_ = std::make_unique<RecordingView>(own_);
+        watcher_ =
+            std::make_unique<THdlkansiThread>(desktop_.NewWindowSource(), *view_, pacer_.Sleeper(),
+                                              [this](std::uint32_t pid) { return ProcessOf(pid); });
+        desktop_.SetForeground(editor_);
+        pacer_.RunCycle();
+        ASSERT_EQ(watcher_->Target().window, editor_);
+        desktop_.SetForeground(own_);  // the click brought Kazelo to the front
+        frame_ = std::make_unique<PasteFrame>(
+            *watcher_, desktop_, [this] { return own_; }, report_);
+        desktop_.ClearLog();
+    }
+    void TearDown() override {
+        frame_.reset();
+        pacer_.Free();
+        watcher_.reset();
+    }
+
+    // A frame with other timing in place of the fixture's.
+    void Restart(PasteTiming timing) {
+        frame_.reset();
+        frame_ = std::make_unique<PasteFrame>(
+            *watcher_, desktop_, [this] { return own_; }, report_, timing);
+    }
+
+    // How often the log holds `what`.
+    int Count(const std::string& what) {
+        const auto calls = Calls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), what));
+    }
+
+    void Click(std::string text) {
+        frame_->Click([text] { return text; });
+    }
+
+    std::vector<std::string> Calls() {
+        std::vector<std::string> out;
+        for (const auto& call : desktop_.Log()) out.push_back(call.what);
+        return out;
+    }
+
+    // The processes the Watcher sees, by id (as /proc would show them); Unknown for others.
+    void SetProcessKind(std::uint32_t pid, ProcessKind kind) {
+        std::lock_guard lock(processMutex_);
+        processes_[pid] = kind;
+    }
+    ProcessKind ProcessOf(std::uint32_t pid) {
+        std::lock_guard lock(processMutex_);
+        const auto it = processes_.find(pid);
+        return it == processes_.end() ? ProcessKind::Unknown : it->second;
+    }
+
+    std::mutex processMutex_;
+    std::map<std::uint32_t, ProcessKind> processes_;
+    FakeDesktop desktop_;
+    WindowId own_ = 0, editor_ = 0, other_ = 0;
+    std::unique_ptr<RecordingView> view_;
+    Pacer pacer_;
+    std::unique_ptr<THdlkansiThread> watcher_;
+    RecordingReport report_;
+    std::unique_ptr<PasteFrame> frame_;
+};
+
+}  // namespace kazelo::testing
