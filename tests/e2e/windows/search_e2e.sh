@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # End to end on Windows, as far as Wine shows it: the search window opened by Ctrl+Alt+K
-# (RegisterHotKey) with Wine's Notepad in front, on a virtual X display with openbox, the keys
-# real ones sent to the X server. "hare" and Enter insert 晴れ: Notepad's file (saved in the ANSI
+# (RegisterHotKey) with Wine's Notepad in front, the keys real ones sent to the X server. The
+# programs run in a virtual desktop of Wine's own (on a virtual X display with openbox): there
+# Wine moves the keyboard focus as Windows does. Outside it, Wine 8 leaves the keyboard to the
+# window manager, which keeps it on Notepad when the search window comes to the front (Wine's
+# foreground), and the keys typed then reach neither window. "hare" and Enter insert 晴れ: Notepad's file (saved in the ANSI
 # code page, 932) must hold exactly its two bytes F8 9F; Esc inserts nothing and gives Notepad
 # the keyboard back; the entry is the first of the recent ones in the settings file.
 # Usage: search_e2e.sh <Windows build folder> <Wine prefix made by wine_prefix.sh>
@@ -18,6 +21,7 @@ E2E_TIMES=1
 
 x11_start || e2e_abort "the desktop did not start"
 wine_use "$prefix"
+WINE_DESKTOP=kazelo,1000x740
 e2e_on_exit wine_stop
 KAZELO_DIR=$WINE_DRIVE/kazelo
 mkdir -p "$KAZELO_DIR" "$WINE_DRIVE/work"
@@ -27,7 +31,8 @@ expected=$X11_DIR/expected
 wine_notepad_start search.txt 0 20 || e2e_abort "Notepad did not start"
 notepad=$NOTEPAD
 notepad_file=$NOTEPAD_FILE
-printf '[POSITION]\r\nleft=600\r\ntop=40\r\n' >"$KAZELO_DIR/kazelo.ini"
+# Right of Notepad, which Wine's desktop places at its top left.
+printf '[POSITION]\r\nleft=740\r\ntop=40\r\n' >"$KAZELO_DIR/kazelo.ini"
 wine_kazelo_start || e2e_abort "Kazelo did not start"
 ! grep -q 'Ctrl+Alt+K' "$KAZELO_LOG" || fail "Kazelo could not hold Ctrl+Alt+K: $(cat "$KAZELO_LOG")"
 
