@@ -91,7 +91,8 @@ for ((i = 0; i < runs + 1; i++)); do
         x11_editor_save
         saved=$(($(now_ms) - START))
         x11_expect_add "$path run $i" '\xf8\x9f'
-        x11_check_added "$path run $i: 晴れ's bytes in the saved file" >/dev/null ||
+        # Saved above: the file is compared at once (no wait for a further insertion).
+        x11_check_added "$path run $i: 晴れ's bytes in the saved file" 0 0 >/dev/null ||
             { echo "bench: the $path path did not insert 晴れ's bytes" >&2; exit 1; }
         # The first round fills caches (the search window's first opening draws its pictures).
         ((i == 0)) && continue
