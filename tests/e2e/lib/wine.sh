@@ -22,10 +22,23 @@
 #                                the delivery has ended
 # Every wine call runs under `timeout`, so that a hung program ends the test. WINE_DRIVE is the
 # prefix's drive C:.
+# WINE_DESKTOP ("<name>,<width>x<height>"), when set before the programs start, runs them in a
+# virtual desktop of Wine's own (one X window): Wine then places the windows, draws their
+# frames and moves the keyboard focus among them as Windows does, the window manager only
+# around the desktop. Activation is then a click on the window's title bar.
 
 [[ -z ${_E2E_WINE_LOADED:-} ]] || return 0
 _E2E_WINE_LOADED=1
 source "$(dirname "${BASH_SOURCE[0]}")/x11_kazelo.sh"
+
+WINE_DESKTOP=""
+
+# The command that starts a Windows program, in the virtual desktop when one is asked for:
+# _WINE_RUN := its words, the program and its arguments to follow.
+_wine_run_words() {
+    _WINE_RUN=(wine)
+    [[ -z $WINE_DESKTOP ]] || _WINE_RUN+=(explorer "/desktop=$WINE_DESKTOP")
+}
 
 wine_use() {  # <prefix>
     export WINEPREFIX=$1
@@ -58,14 +71,31 @@ wine_notepad_start() {  # <name> <x> <y> [<printf bytes>]
     NOTEPAD_FILE=$WINE_DRIVE/work/$name
     # shellcheck disable=SC2059  # the bytes are a printf format by design
     printf -- "${4:-}" >"$NOTEPAD_FILE"
-    (cd "$WINE_DRIVE/work" && exec timeout 900 wine notepad "C:\\work\\$name" >/dev/null 2>&1) &
+    _wine_run_words
+    (cd "$WINE_DRIVE/work" && exec timeout 900 "${_WINE_RUN[@]}" notepad "C:\\work\\$name" \
+        >/dev/null 2>&1) &
     NOTEPAD=$(wine_find_window "^${name//./\\.} - メモ帳\$") ||
         { fail "Notepad shows no window for $name within 60 s"; return 1; }
-    timeout 20 xdotool windowsize --sync "$NOTEPAD" 560 300 windowmove --sync "$NOTEPAD" "$2" "$3"
+    # In Wine's desktop Wine places it (a move from outside would pass Wine by).
+    [[ -n $WINE_DESKTOP ]] ||
+        timeout 20 xdotool windowsize --sync "$NOTEPAD" 560 300 windowmove --sync "$NOTEPAD" "$2" "$3"
 }
 
 wine_activate() {  # <window>
-    timeout 20 xdotool windowactivate --sync "$1"
+    if [[ -z $WINE_DESKTOP ]]; then
+        timeout 20 xdotool windowactivate --sync "$1"
+        return
+    fi
+    # The middle of the title bar that Wine draws at the top of the window; not when the window
+    # has the focus already (two clicks there in a row maximize it).
+    ! x11_focus_is "$1" || return 0
+    local x y
+    read -r x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4}
+        /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} END {print x + int(w / 2), y + 8}')
+    # A synced move to where the pointer already is waits for a motion that never comes.
+    [[ $(xdotool getmouselocation) == "x:$x y:$y "* ]] || xdotool mousemove --sync "$x" "$y"
+    xdotool click 1
+    try_for 10 x11_focus_is "$1"
 }
 
 # In auto mode the Watcher has seen the window once Kazelo's status line names it; in fixed mode
@@ -118,19 +148,27 @@ wine_kazelo_start() {
     KAZELO_LOG=$KAZELO_DIR/kazelo.log
     rm -f "$KAZELO_MAP"
     # KAZELO_DEBUG: a line for each step of a delivery, so that its end can be waited for.
+    _wine_run_words
     (cd "$KAZELO_DIR" && KAZELO_WIDGET_MAP='C:\kazelo\widget-map' KAZELO_DEBUG=1 \
-        exec timeout 900 wine kazelo.exe >>"$KAZELO_LOG" 2>&1) &
+        exec timeout 900 "${_WINE_RUN[@]}" kazelo.exe >>"$KAZELO_LOG" 2>&1) &
     KAZELO_PID=$!
     KAZELO_WINDOW=$(wine_find_window '^Kazelo - Ver 0\.31$') ||
         { fail "Kazelo shows no window: $(cat "$KAZELO_LOG")"; return 1; }
-    wait_for 20 "a widget map with Kazelo's status line" kazelo_map_has StatusBar1Panel &&
+    # In Wine's desktop the command above hands kazelo.exe to the desktop's process and ends:
+    # Kazelo's process is the one its window names.
+    if [[ -n $WINE_DESKTOP ]]; then
+        KAZELO_PID=$(xdotool getwindowpid "$KAZELO_WINDOW") ||
+            { fail "Kazelo's window names no process"; return 1; }
+    fi
+    wait_for 20 "a widget map with Kazelo's status line" kazelo_map_has StatusBar1Panel || return 1
+    [[ -n $WINE_DESKTOP ]] ||
         wait_for 10 "openbox's frame around Kazelo's window" x11_kazelo_framed
 }
 
 # Closes Kazelo as the user does (Alt+F4 to its window); it must end within 10 s, settings
 # written. A Kazelo that hangs is ended here and counts as a failure.
 wine_kazelo_close() {  # <when>
-    timeout 20 xdotool windowactivate --sync "$KAZELO_WINDOW" key --clearmodifiers alt+F4
+    wine_activate "$KAZELO_WINDOW" && xdotool key --clearmodifiers alt+F4
     end_wait "$KAZELO_PID" 10 Kazelo "Alt+F4 ($1)"
     if (($? != 124)); then
         ok "Kazelo ends when closed ($1)"

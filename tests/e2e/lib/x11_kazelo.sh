@@ -33,6 +33,11 @@
 #   x11_target_editor                   makes the editor the paste target: in front until the
 #                                       status line shows its title (the Watcher took it)
 #   x11_status_shows_window <window>    the status line shows the window's title
+#   x11_search_shown                    the search window ("検索 - Kazelo") shows; sets SEARCH_WINDOW
+#   x11_search_wait_typing <what>       waits until the search window shows and holds the keyboard
+#                                       focus, so that keys typed now go into its field
+#   x11_search_wait_gone <what>         waits until no search window shows
+#   x11_focus_is <window>               the window holds the keyboard focus
 # Each of these that waits for something and does not see it records a failure (check.sh) and
 # returns 1.
 
@@ -206,4 +211,24 @@ x11_target_editor() {
     fail "the Watcher did not take the editor as target within 5 s: status line" \
         "'$(kazelo_status)', editor '$(xdotool getwindowname "$X11_EDITOR_WINDOW")'"
     return 1
+}
+
+# --- the search window ----------------------------------------------------------------------
+# A window of its own, found by its title (Kazelo's process under X11; under Wine, Wine's).
+SEARCH_WINDOW=""
+x11_search_shown() {
+    SEARCH_WINDOW=$(xdotool search --onlyvisible --name '^検索 - Kazelo$' 2>/dev/null | head -n1)
+    [[ -n $SEARCH_WINDOW ]]
+}
+x11_focus_is() {  # <window>
+    [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$1" ]]
+}
+_x11_search_typing() {
+    x11_search_shown && x11_focus_is "$SEARCH_WINDOW"
+}
+x11_search_wait_typing() {  # <what opened it>
+    wait_for 10 "the search window shown with the keyboard focus after $1" _x11_search_typing
+}
+x11_search_wait_gone() {  # <what closed it>
+    wait_for 10 "the search window gone after $1" eval '! x11_search_shown'
 }
