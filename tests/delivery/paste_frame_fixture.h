@@ -75,6 +75,25 @@ class PasteFrameTest : public ::testing::Test {
         return out;
     }
 
+    // The calls of one delivery of the text `hex` (its bytes in hex) into `window` with the
+    // chord's `keys`, PRIMARY offered first when the chord pastes it.
+    std::vector<std::string> DeliveryCalls(std::uint32_t window, const std::string& hex,
+                                           const std::vector<std::string>& keys, bool primary) {
+        std::vector<std::string> expected = {"clipboard " + hex};
+        if (primary) expected.push_back("primary offer");
+        expected.push_back("activate " + std::to_string(window) + " " + std::to_string(own_));
+        expected.push_back("modifiers release");
+        for (const auto& key : keys) expected.push_back("key " + key + " down");
+        expected.push_back("paste " + std::to_string(window) + " " + hex);
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+            expected.push_back("key " + *key + " up");
+        }
+        expected.push_back("modifiers restore");
+        expected.push_back("release");
+        if (primary) expected.push_back("primary give up");
+        return expected;
+    }
+
     // The processes the Watcher sees, by id (as /proc would show them); Unknown for others.
     void SetProcessKind(std::uint32_t pid, ProcessKind kind) {
         std::lock_guard lock(processMutex_);

@@ -470,19 +470,7 @@ TEST_F(PasteFrameTest, EachProgramGetsItsChord) {
         Click("\xf8\x9f");
         desktop_.RunTimers(2000);
         // PRIMARY is offered before the target is asked to the front, well before the keys.
-        std::vector<std::string> expected = {"clipboard f89f"};
-        if (c.primary) expected.push_back("primary offer");
-        expected.push_back("activate " + std::to_string(window) + " " + std::to_string(own_));
-        expected.push_back("modifiers release");
-        for (const auto& key : c.keys) expected.push_back("key " + key + " down");
-        expected.push_back("paste " + std::to_string(window) + " f89f");
-        for (auto key = c.keys.rbegin(); key != c.keys.rend(); ++key) {
-            expected.push_back("key " + *key + " up");
-        }
-        expected.push_back("modifiers restore");
-        expected.push_back("release");
-        if (c.primary) expected.push_back("primary give up");
-        EXPECT_EQ(Calls(), expected);
+        EXPECT_EQ(Calls(), DeliveryCalls(window, "f89f", c.keys, c.primary));
         EXPECT_EQ(desktop_.Pasted(window).back(), "\xf8\x9f");
     }
     EXPECT_TRUE(report_.errors.empty());
