@@ -41,6 +41,9 @@ QString MapText(QWidget* window) {
         // Texts too, for tests that cannot read the screen (UTF-8 in hex).
         if (CarriesText(w))
             out << "#text " << w->objectName() << ' ' << TextOf(w).toUtf8().toHex() << '\n';
+        // The status line's hint: how the target's paste keys were chosen.
+        if (w->objectName() == QLatin1String("StatusBar1Panel"))
+            out << "#hint " << w->objectName() << ' ' << w->toolTip().toUtf8().toHex() << '\n';
         line(w->objectName(), QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
         if (auto* pages = qobject_cast<PageControl*>(w)) {
             for (int i = 0; i < pages->count(); ++i) {
@@ -94,6 +97,8 @@ class MapWriter : public QObject {
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (object != window_) {
+            // A new hint comes without a repaint.
+            if (event->type() == QEvent::ToolTipChange && !timer_.isActive()) timer_.start();
             for (const Text& t : texts_) {
                 if (t.widget == object && event->type() == QEvent::Paint && !timer_.isActive() &&
                     TextOf(t.widget) != t.lookedAt) {

@@ -5,7 +5,9 @@
 // built when first shown): "name left top width height" relative to the window's client area,
 // and for every page selector "PageControlN.I ..."; and the texts of the status line and of
 // the mode button (rewritten when the control is painted with a new text) as
-// "#text StatusBar1Panel <UTF-8 in hex>" and "#text ApChengeBtn <UTF-8 in hex>".
+// "#text StatusBar1Panel <UTF-8 in hex>" and "#text ApChengeBtn <UTF-8 in hex>", and the status
+// line's hint (its tooltip: how the target's paste keys were chosen) as
+// "#hint StatusBar1Panel <UTF-8 in hex>".
 class QTimer;
 class QWidget;
 

@@ -32,6 +32,12 @@ class ReachSource : public WindowSource {
         return x11_->WindowIdentity(window);
     }
 
+    // An X11 terminal is known by its process here too.
+    std::optional<std::uint32_t> WindowProcess(WindowId window) override {
+        if (window == kOutsideX11) return std::nullopt;
+        return x11_->WindowProcess(window);
+    }
+
   private:
     std::unique_ptr<WindowSource> x11_;
     std::string outsideTitle_;

@@ -365,6 +365,19 @@ TEST_F(WindowTest, WidgetMapIsWrittenWhenTheWindowChangesOnly) {
         },
         3000))
         << "no line '" << fixedLine.toStdString() << "' in the map";
+
+    // So is a new hint of the status line, a tooltip, which comes without a repaint.
+    const QString hint = QStringLiteral("貼り付けキー Ctrl+Shift+V: 端末");
+    const QByteArray hintLine = "#hint StatusBar1Panel " + hint.toUtf8().toHex();
+    ASSERT_TRUE(WaitFor([&] { return !looks->isActive(); }, 3000));
+    Child<QLabel>("StatusBar1Panel")->setToolTip(hint);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            QFile again(path);
+            return again.open(QIODevice::ReadOnly) && again.readAll().contains(hintLine);
+        },
+        3000))
+        << "no line '" << hintLine.toStdString() << "' in the map";
 }
 
 }  // namespace

@@ -70,5 +70,31 @@ TEST(XWaylandReach, AWindowOutsideX11IsNamedAndNeverTypedInto) {
     watcher.reset();
 }
 
+// An X11 terminal under XWayland is known by its process, as on X11: a program in no table
+// gets Ctrl+Shift+V with PRIMARY, and the hint says why.
+TEST(XWaylandReach, AnX11TerminalIsKnownByItsProcess) {
+    auto owned = std::make_unique<FakeDesktop>();
+    FakeDesktop& desktop = *owned;
+    const WindowId own = desktop.AddWindow("Kazelo - Ver 0.31");
+    const WindowId term = desktop.AddWindow("kazelo-term");
+    desktop.SetProgram(term, {"sakura", "Sakura"}, PasteChord::CtrlShiftV);
+    desktop.SetProcess(term, 4242);
+    std::unique_ptr<DeliveryBackend> backend = ReachableOnly(std::move(owned));
+
+    testing::RecordingView view(own);
+    testing::Pacer pacer;
+    auto watcher = std::make_unique<THdlkansiThread>(
+        backend->NewWindowSource(), view, pacer.Sleeper(), [](std::uint32_t pid) {
+            return pid == 4242 ? ProcessKind::Terminal : ProcessKind::NotTerminal;
+        });
+    desktop.SetForeground(term);
+    pacer.RunCycle();
+    EXPECT_EQ(watcher->Target(), (PasteTarget{term, PasteChord::CtrlShiftV, true}));
+    EXPECT_EQ(view.StatusHints(), std::vector<std::string>{"貼り付けキー Ctrl+Shift+V: 端末"});
+
+    pacer.Free();
+    watcher.reset();
+}
+
 }  // namespace
 }  // namespace kazelo

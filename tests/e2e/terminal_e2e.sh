@@ -2,12 +2,21 @@
 # End to end: Kazelo's texts into a program in a terminal (or gVim) on a virtual X display with
 # openbox. Usage: terminal_e2e.sh <kazelo executable> <terminal> <program> [<rule>]
 #   terminal  xterm (Shift+Insert, PRIMARY), xterm-eucjp (the same in an EUC-JP locale: it asks
-#             for Compound Text), xfce4-terminal (VTE), konsole: Ctrl+Shift+V;
+#             for Compound Text), xfce4-terminal (VTE), konsole, and, known by the
+#             pseudo-terminal their process holds rather than by name, sakura (in no table),
+#             lxterminal, terminator, tilix, qterminal: Ctrl+Shift+V with PRIMARY offered;
 #             gvim: the program is gVim itself (Shift+Insert in insert mode)
 #             emacs: the program is GUI Emacs itself (Ctrl+Y, yank)
 #   program   cat (`cat > file`: the bytes as the terminal sends them), vim (saved at the end),
 #             burst (cat, ten quick clicks: each text once, in order)
-#   rule      a [PASTEKEYS] line for the settings file; the status line must name its chord
+#   rule      a [PASTEKEYS] line for the settings file; the status line must name its chord,
+#             its hint the settings file. A rule of Ctrl+V makes the terminal send the literal
+#             byte 16 (hex) to cat instead of pasting.
+# TERMINAL_E2E_OTHER_USER=1: the terminal runs as root and Kazelo as an ordinary user (65534),
+# to whom the terminal's open files are hidden: the built-in table decides (xterm Shift+Insert,
+# lxterminal Ctrl+Shift+V), or, for a terminal in no table (sakura), the usual Ctrl+V.
+# The status line's hint must say how the keys were chosen: 端末 (the process holds a
+# pseudo-terminal), 組み込みの表, 設定ファイルの規則, or nothing for Ctrl+V.
 # A UTF-8 terminal receives Kazelo's text as UTF-8 with LF line ends (each typed as Enter): the
 # file must hold each click's CP932 bytes converted so, a pictogram as its private-use
 # character (F8 9F -> U+E63E).
@@ -18,6 +27,14 @@ terminal=$2
 program=$3
 rule=${4:-}
 source "$here/lib/x11_kazelo.sh"
+
+other_user=${TERMINAL_E2E_OTHER_USER:-0}
+if [[ $other_user == 1 ]]; then
+    ((EUID == 0)) || e2e_skip "Kazelo as another user than the terminal's needs root"
+    export X11_KAZELO_USER=65534
+fi
+# The trace names each target's process and whether it is a terminal.
+export KAZELO_DEBUG=1
 
 x11_desktop --wm openbox || e2e_abort "the desktop did not start"
 out="$work/out.txt"
@@ -35,6 +52,17 @@ case $program in
     emacs) ;;
     *) e2e_abort "unknown program $program" ;;
 esac
+# The terminals without an option for a fixed title get it from the program (OSC 2), through a
+# script (QTerminal's -e takes no arguments).
+run="$work/run.sh"
+{
+    echo '#!/bin/sh'
+    echo "printf '\\033]2;$title\\007'"
+    printf 'exec'
+    printf ' %q' "${cmd[@]}"
+    echo
+} >"$run"
+chmod 755 "$run"
 case $terminal in
     xterm) xterm -T "$title" -geometry 70x20+0+0 -xrm 'XTerm*allowTitleOps: false' \
                -e "${cmd[@]}" >"$X11_DIR/term.log" 2>&1 & ;;
@@ -53,35 +81,69 @@ case $terminal in
           gvim -f -geometry 70x20+0+0 -i NONE -n "+set encoding=utf-8" "+set title titlestring=$title" \
               '+map! <S-Insert> <C-R>*' \
               +startinsert "$out" >"$X11_DIR/term.log" 2>&1 & ;;
+    sakura) sakura -c 70 -r 20 -x "$run" >"$X11_DIR/term.log" 2>&1 & ;;
+    lxterminal) lxterminal --no-remote --geometry=70x20 -e "$run" >"$X11_DIR/term.log" 2>&1 & ;;
+    terminator) terminator -u --geometry 560x400+0+0 -x "$run" >"$X11_DIR/term.log" 2>&1 & ;;
+    tilix) tilix --geometry=70x20+0+0 -e "$run" >"$X11_DIR/term.log" 2>&1 & ;;
+    qterminal) qterminal -e "$run" >"$X11_DIR/term.log" 2>&1 & ;;
     *) e2e_abort "unknown terminal $terminal" ;;
 esac
 term_pid=$!
 # x11.sh focuses and ends the terminal as it does an editor.
 x11_editor_adopt "$term_pid" 0 "$out"
-# Konsole adds its own name to the title.
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title" | head -n1)
+# Konsole adds its own name to the title, Tilix its name before it.
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -n1)
 [[ -n $window ]] || e2e_abort "$terminal shows no window titled $title: $(cat "$X11_DIR/term.log")"
 title=$(xdotool getwindowname "$window")
 x11_editor_adopt "$term_pid" "$window" "$out"
+# Off Kazelo's place (x11_kazelo_start_right): a window over its buttons would take the clicks.
+timeout 10 xdotool windowsize --sync "$window" 560 400 windowmove --sync "$window" 0 0 ||
+    echo "note: $terminal's window was not resized and moved within 10 s"
 
 [[ -z $rule ]] || printf '[PASTEKEYS]\r\n%s\r\n' "$rule" >"$work/kazelo/kazelo.ini"
 x11_kazelo_start_right || e2e_abort "Kazelo did not start"
 
-# The chord the status line must name.
+# The chord the status line must name, and how its hint says it was chosen.
 case ${rule:-$terminal} in
-    *=*) chord=${rule#*=}; chord=${chord// /} ;;
-    xterm | xterm-eucjp | gvim) chord="Shift+Insert" ;;
-    emacs) chord="Ctrl+Y" ;;
-    *) chord="Ctrl+Shift+V" ;;
+    *=*) chord=${rule#*=}; chord=${chord// /}; how=設定ファイルの規則 ;;
+    xterm | xterm-eucjp | gvim) chord="Shift+Insert"; how=組み込みの表 ;;
+    emacs) chord="Ctrl+Y"; how=組み込みの表 ;;
+    sakura) if [[ $other_user == 1 ]]; then chord="Ctrl+V"; how=""; else
+            chord="Ctrl+Shift+V"; how=端末; fi ;;
+    *) chord="Ctrl+Shift+V"; how=端末; [[ $other_user == 0 ]] || how=組み込みの表 ;;
 esac
-# The status line: the title (in CP932's characters: Konsole's "—" shows as "―") and the chord.
-status_names_terminal() { [[ $(kazelo_status) == kazelo-term*" ($chord)" ]]; }
+hint=""
+[[ -z $how ]] || hint="貼り付けキー $chord: $how"
+# The status line: the title (in CP932's characters: Konsole's "—" shows as "―") and the chord
+# (none for Ctrl+V).
+status_names_terminal() {
+    if [[ $chord == Ctrl+V ]]; then
+        [[ $(kazelo_status) == *kazelo-term* && $(kazelo_status) != *")" ]]
+    else
+        [[ $(kazelo_status) == *kazelo-term*" ($chord)" ]]
+    fi
+}
 target_terminal() {
     x11_editor_focus || return 1
     try_for 5 status_names_terminal && return 0
     fail "the status line is '$(kazelo_status)', not '$title ($chord)'"
     return 1
 }
+target_terminal && check_eq "the status line's hint" "$hint" "$(kazelo_status_hint)"
+# The Watcher's trace: whether the terminal's process could be looked at.
+if [[ $other_user == 1 ]]; then
+    process_seen="unknown"
+elif [[ $how == 端末 ]]; then
+    process_seen="terminal"
+fi
+if [[ -n ${process_seen:-} ]]; then
+    if grep -qE "watcher: window [0-9]+ of process [0-9]+, $process_seen: " "$KAZELO_LOG"; then
+        ok "the terminal's process is $process_seen to Kazelo"
+    else
+        fail "no trace of the terminal's process as $process_seen:" \
+            "$(grep 'watcher: window' "$KAZELO_LOG" | tail -n 3)"
+    fi
+fi
 
 # What the terminal's program receives of Kazelo's bytes (CP932, or with "utf8" UTF-8: the
 # emoji form): UTF-8, LF; in an EUC-JP locale EUC-JP, without the pictogram (JIS has none:
@@ -118,7 +180,17 @@ terminal_click() {  # <button> <printf CP932 bytes> [utf8: the bytes are UTF-8]
     fi
 }
 
-if [[ $program == burst ]]; then
+if [[ $chord == Ctrl+V ]]; then
+    # Ctrl+V reaches cat as the byte 16 (hex) the terminal sends for it, not as a paste.
+    for i in 1 2; do
+        target_terminal || break
+        x11_kazelo_click BitBtn1 || break
+        printf '\x16' >>"$expected"
+        if try_for 10 landed; then ok "click $i: Ctrl+V typed, nothing pasted"; else
+            fail "click $i: expected $(hex_of "$expected") got $(hex_of "$out")"
+        fi
+    done
+elif [[ $program == burst ]]; then
     target_terminal
     for i in $(seq 1 10); do x11_kazelo_click "BitBtn$i"; done
     for i in $(seq 1 10); do as_typed "\xf8\x$(printf '%x' $((0x9e + i)))" >>"$expected"; done

@@ -8,6 +8,8 @@
 #                                  "PageControlN.I", in Kazelo's client area; 1 if not named
 #   kazelo_text <control>          a text the map carries (the status line, the mode button), UTF-8
 #   kazelo_status                  the status line's text
+#   kazelo_status_hint             the status line's hint: how the target's paste keys were
+#                                  chosen ("貼り付けキー Ctrl+Shift+V: 端末"), empty for Ctrl+V
 #   kazelo_status_has <text>       the status line contains <text>
 #   kazelo_fixed                   the mode button reads 固定: the target is fixed
 #   kazelo_text_changed <control> <before>
@@ -43,6 +45,11 @@ kazelo_text() {  # <control>
 
 kazelo_status() {
     kazelo_text StatusBar1Panel
+}
+
+kazelo_status_hint() {
+    awk '$1 == "#hint" && $2 == "StatusBar1Panel" {print $3; exit}' "$KAZELO_MAP" 2>/dev/null |
+        xxd -r -p
 }
 
 kazelo_status_has() {  # <text>

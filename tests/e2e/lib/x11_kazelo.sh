@@ -11,7 +11,9 @@
 #                                       copies Kazelo into <folder> (its settings file goes beside
 #                                       it), starts it, waits until its window is shown (framed,
 #                                       with a window manager) and its widget map is written; sets
-#                                       KAZELO_WINDOW, KAZELO_PID, KAZELO_DIR, KAZELO_MAP, KAZELO_LOG
+#                                       KAZELO_WINDOW, KAZELO_PID, KAZELO_DIR, KAZELO_MAP, KAZELO_LOG.
+#                                       With X11_KAZELO_USER=<uid> (the script runs as root)
+#                                       Kazelo runs as that ordinary user, with <folder> its own
 #   x11_kazelo_origin                   "x y": where Kazelo's client area is on the screen
 #   x11_kazelo_framed                   the window manager has framed Kazelo's window
 #   x11_kazelo_click <name> [<mouse button>]
@@ -75,8 +77,21 @@ x11_kazelo_start() {  # <executable> <folder>
     mkdir -p "$KAZELO_DIR"
     cp "$exe" "$KAZELO_DIR/kazelo"
     rm -f "$KAZELO_MAP"
+    local as=()
+    if [[ -n ${X11_KAZELO_USER:-} ]]; then
+        # Its folder, a home and a runtime folder of its own, reached through the desktop's.
+        local runtime="$X11_DIR/runtime-$X11_KAZELO_USER"
+        mkdir -p "$KAZELO_DIR/home" "$runtime"
+        chmod 711 "$X11_DIR"
+        chmod 755 "$(dirname "$KAZELO_DIR")"
+        chmod 700 "$runtime"
+        chown -R "$X11_KAZELO_USER:$X11_KAZELO_USER" "$KAZELO_DIR" "$runtime"
+        as=(setpriv --reuid="$X11_KAZELO_USER" --regid="$X11_KAZELO_USER" --clear-groups
+            env "HOME=$KAZELO_DIR/home" "XDG_CONFIG_HOME=$KAZELO_DIR/home/.config"
+            "XDG_RUNTIME_DIR=$runtime")
+    fi
     (cd "$KAZELO_DIR" && KAZELO_WIDGET_MAP="$KAZELO_MAP" QT_QPA_PLATFORM=xcb \
-        exec ./kazelo >"$KAZELO_LOG" 2>&1) &
+        exec "${as[@]}" ./kazelo >"$KAZELO_LOG" 2>&1) &
     KAZELO_PID=$!
     KAZELO_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --pid "$KAZELO_PID" | head -n1)
     [[ -n $KAZELO_WINDOW ]] || { fail "Kazelo shows no window: $(cat "$KAZELO_LOG")"; return 1; }
