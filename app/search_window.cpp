@@ -132,7 +132,15 @@ SearchWindow::SearchWindow(SearchHost& host, QWidget* parent)
     });
 }
 
+// The debug trace (KAZELO_DEBUG=1): the query an insertion came from (what an input method
+// committed), and how long the window took to hold the keyboard once asked to open.
+static const DebugTrace& Trace() {
+    static const DebugTrace trace = TraceFromEnvironment();
+    return trace;
+}
+
 void SearchWindow::Open(const QString& typed) {
+    if (!isActiveWindow()) asked_.start();
     bringForward_ = QApplication::activeWindow() == nullptr;
     if (!isVisible()) {
         field_->setText(typed);
@@ -221,9 +229,7 @@ void SearchWindow::InsertRow(int row, bool keepOpen) {
     if (row < 0 || row >= static_cast<int>(listed_.size())) return;
     const SearchEntry& entry = *listed_[static_cast<std::size_t>(row)];
     inserting_ = keepOpen;
-    // The query as the field holds it (what an input method committed), for KAZELO_DEBUG=1.
-    static const DebugTrace trace = TraceFromEnvironment();
-    if (trace)
+    if (const DebugTrace& trace = Trace())
         trace("search: \"" + field_->text().toStdString() + "\" inserts " + entry.button + " (" +
               entry.name + ")");
     host_.Insert(entry);
@@ -328,6 +334,12 @@ void SearchWindow::hideEvent(QHideEvent* event) {
 // taking the focus during a Shift+Enter delivery does not.
 void SearchWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && asked_.isValid()) {
+        if (const DebugTrace& trace = Trace())
+            trace("search: holds the keyboard " + std::to_string(asked_.elapsed()) +
+                  " ms after it was asked to open");
+        asked_.invalidate();
+    }
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
         !inserting_) {
         hide();

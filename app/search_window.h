@@ -8,6 +8,7 @@
 // keeps the window; Alt+1 to Alt+9 insert the entry of that row and close; Ctrl+D pins the
 // selected entry as a favourite or unpins it; Esc closes and gives the focus back to the target
 // without inserting. An empty field lists the favourites, then the entries inserted last.
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -88,6 +89,7 @@ class SearchWindow : public QWidget {
     std::vector<const SearchEntry*> listed_;
     bool inserting_ = false;  // a Shift+Enter delivery takes the focus away for a while
     bool shown_ = false;
+    QElapsedTimer asked_;        // since Open, until the window holds the keyboard (debug trace)
     bool bringForward_ = false;  // opened while another program was in front
 };
 

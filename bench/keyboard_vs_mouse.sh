@@ -12,7 +12,9 @@
 # BENCH_RUNS runs, the paths taking turns) from the first input to the editor marking its text
 # modified (the insertion) and to the saved file holding the bytes (F8 9F, checked each run;
 # the save is Ctrl+S and FeatherPad's write). Then the time from Ctrl+Alt+K to the search
-# window shown with the keyboard focus. Times are read by polling (xdotool, a few ms a look).
+# window shown with the keyboard focus: as polled from outside, and as Kazelo's debug trace
+# tells it (from the key's press reaching Kazelo to its window holding the keyboard, no polling).
+# Times are read by polling (xdotool, a few ms a look) unless said.
 # Usage: bench/keyboard_vs_mouse.sh [kazelo]       BENCH_RUNS (default 7)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,6 +37,7 @@ poll_since() {  # <start ms> <command...>
     echo $(($(now_ms) - start))
 }
 
+export KAZELO_DEBUG=1  # the trace says when the search window holds the keyboard
 x11_stage || { echo "bench: the desktop, the editor and Kazelo did not start" >&2; exit 1; }
 # The rectangles of the pictograms' tab and of 晴れ's button, learned once.
 x11_kazelo_page 0 0
@@ -118,3 +121,6 @@ for ((i = 0; i < runs; i++)); do
     poll_since "$(now_ms)" x11_focus_is "$X11_EDITOR_WINDOW" >/dev/null
 done
 echo "Ctrl+Alt+K to the search window holding the keyboard (ms): $(stats <"$X11_DIR/key.shown")"
+grep -a 'search: holds the keyboard' "$KAZELO_LOG" | tail -n "$runs" | awk '{print $6}' \
+    >"$X11_DIR/key.traced"
+echo "  the same inside Kazelo, from its trace (ms): $(stats <"$X11_DIR/key.traced")"
