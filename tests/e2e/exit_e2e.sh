@@ -212,7 +212,7 @@ mkdir -p "$dir"
 # section of someone else's, and a last line that only a whole file has.
 printf '[POSITION]\r\nleft=300\r\ntop=40\r\nheight=460\r\n[TAB]\r\nt1=0\r\nt2=0\r\nt3=0\r\nt4=0\r\n' >"$dir/kazelo.ini"
 printf '[EMOJI]\r\ns-jis=1\r\nunicode=0\r\n[TAGDOC]\r\nset=1\r\n[HTML]\r\nbgcolor=15\r\ntext=0\r\nlink=9\r\n' >>"$dir/kazelo.ini"
-printf '[EFOCUS]\r\nset=0\r\n[NOTES]\r\n' >>"$dir/kazelo.ini"
+printf '[EFOCUS]\r\nset=0\r\n[CLIPBOARD]\r\nrestore=0\r\n[NOTES]\r\n' >>"$dir/kazelo.ini"
 { yes 'note=the quick brown fox jumps over the lazy dog 0123456789' || true; } |
     head -n 350000 | sed 's/$/\r/' >>"$dir/kazelo.ini"
 printf 'end=1\r\n' >>"$dir/kazelo.ini"
