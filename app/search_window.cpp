@@ -249,6 +249,10 @@ void SearchWindow::ComeBackAfterDelivery() {
     if (!isVisible()) return;
     raise();
     activateWindow();
+    // The target was given the keyboard by the delivery's own activation, after the key that
+    // asked for this one: a window manager that weighs the times of the two (openbox under
+    // load) may refuse Qt's request. The delivery's way back is the one it honours.
+    host_.BringForward(this);
     field_->setFocus(Qt::OtherFocusReason);
 }
 
