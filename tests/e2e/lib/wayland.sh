@@ -297,7 +297,16 @@ EOF
     export GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
     # Kazelo's buttons are clicked at their places in its window: no title bar drawn by Qt.
     export QT_WAYLAND_DISABLE_WINDOWDECORATION=1
-    gnome-shell --headless --wayland "${x11[@]}" --virtual-monitor 1024x768 \
+    # GNOME Shell starts IBus for its input methods whenever IBus is installed (the search
+    # window's input-method test installs it). Its key handling runs apart from the keyboard's
+    # events, and the test pointer's quick chords then lost their Ctrl: Ctrl+S typed an "s"
+    # into the editor. These sessions run without an input method: the daemon it would start
+    # is one that ends at once.
+    mkdir -p "$WL_DIR/no-input-method"
+    printf '#!/bin/sh\nexit 1\n' >"$WL_DIR/no-input-method/ibus-daemon"
+    chmod +x "$WL_DIR/no-input-method/ibus-daemon"
+    PATH="$WL_DIR/no-input-method:$PATH" \
+        gnome-shell --headless --wayland "${x11[@]}" --virtual-monitor 1024x768 \
         >"$WL_DIR/compositor.log" 2>&1 &
     _WL_PIDS+=($!)
     try_for 30 _wl_socket ||
