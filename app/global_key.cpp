@@ -12,6 +12,9 @@
 
 #include "delivery/x11/x11_global_key.h"
 #endif
+#ifdef KAZELO_HAVE_KDE_KEY
+#include "app/kde_search_key.h"
+#endif
 
 namespace kazelo {
 namespace {
@@ -65,6 +68,13 @@ GlobalSearchKey::~GlobalSearchKey() {
 }
 
 GlobalSearchKey::Outcome GlobalSearchKey::Start(const QString& platform) {
+#ifdef KAZELO_HAVE_KDE_KEY
+    if (platform == QLatin1String("wayland")) {
+        // The desktop answers later; stderr says how it went.
+        (new KdeSearchKey(pressed_, this))->Start();
+        return {};
+    }
+#endif
 #ifdef _WIN32
     if (platform != QLatin1String("windows")) return {};
     impl_ = std::make_unique<Impl>();
