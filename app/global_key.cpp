@@ -4,6 +4,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QSocketNotifier>
+#include <QStringList>
+#include <QtGlobal>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -69,7 +71,11 @@ GlobalSearchKey::~GlobalSearchKey() {
 
 GlobalSearchKey::Outcome GlobalSearchKey::Start(const QString& platform) {
 #ifdef KAZELO_HAVE_KDE_KEY
-    if (platform == QLatin1String("wayland")) {
+    // Plasma only: other desktops' sessions are left alone (no call on their bus).
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    if (platform == QLatin1String("wayland") &&
+        desktops.contains(QLatin1String("KDE"), Qt::CaseInsensitive)) {
         // The desktop answers later; stderr says how it went.
         (new KdeSearchKey(pressed_, this))->Start();
         return {};
