@@ -4,6 +4,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QSocketNotifier>
+#include <QStringList>
+#include <QtGlobal>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,6 +13,9 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "delivery/x11/x11_global_key.h"
+#endif
+#ifdef KAZELO_HAVE_KDE_KEY
+#include "app/kde_search_key.h"
 #endif
 
 namespace kazelo {
@@ -65,6 +70,17 @@ GlobalSearchKey::~GlobalSearchKey() {
 }
 
 GlobalSearchKey::Outcome GlobalSearchKey::Start(const QString& platform) {
+#ifdef KAZELO_HAVE_KDE_KEY
+    // Plasma only: other desktops' sessions are left alone (no call on their bus).
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    if (platform == QLatin1String("wayland") &&
+        desktops.contains(QLatin1String("KDE"), Qt::CaseInsensitive)) {
+        // The desktop answers later; stderr says how it went.
+        (new KdeSearchKey(pressed_, this))->Start();
+        return {};
+    }
+#endif
 #ifdef _WIN32
     if (platform != QLatin1String("windows")) return {};
     impl_ = std::make_unique<Impl>();

@@ -14,6 +14,8 @@
 #                                  session buses with Kazelo's shell extension enabled;
 #                                  gnome-xwayland: with XWayland and without the extension
 #                                  (WL_GNOME_BRIDGE=on keeps it, =outdated keeps it out of date).
+#                                  WL_KWIN_SHORTCUTS=1: KWin with its global shortcuts on a
+#                                  private session bus, with the desktop portal (KDE back end).
 #                                  KWin keeps its permission checks: its privileged protocols go
 #                                  to the program WL_TRUSTED_EXE names (the test pointer) and,
 #                                  without XWayland, to Kazelo, through desktop entries.
@@ -227,13 +229,20 @@ EOF
     else
         _wl_kwin_entry kazelo.desktop "$WL_DIR/kazelo/kazelo" Kazelo
     fi
+    local shortcuts=(--no-global-shortcuts)
+    if [[ ${WL_KWIN_SHORTCUTS:-0} == 1 ]]; then
+        shortcuts=()
+        _wl_session_bus || return 1
+        export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland
+    fi
     QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
-        "$kwin" --virtual --no-lockscreen --no-global-shortcuts --no-kactivities \
+        "$kwin" --virtual --no-lockscreen "${shortcuts[@]}" --no-kactivities \
         --width 1024 --height 768 --socket wayland-kz "${xwayland[@]}" \
         >"$WL_DIR/compositor.log" 2>&1 &
     _WL_PIDS+=($!)
     try_for 20 _wl_socket || _wl_fail "kwin did not start: $(tail -5 "$WL_DIR/compositor.log")" ||
         return 1
+    if [[ ${WL_KWIN_SHORTCUTS:-0} == 1 ]]; then _wl_start_kde_portal || return 1; fi
     if [[ ${1:-} == xwayland ]]; then
         try_for 20 test -s "$WL_DIR/x-display" || _wl_fail "kwin has no XWayland" || return 1
         _WL_PIDS+=("$(cat "$WL_DIR/x-keeper")")
@@ -241,6 +250,39 @@ EOF
         try_for 20 xprop -root -len 0 _NET_SUPPORTED || _wl_fail "XWayland does not answer" ||
             return 1
     fi
+}
+
+# A private session bus (the services of the system's dbus-1/services activatable on it);
+# exports DBUS_SESSION_BUS_ADDRESS.
+_wl_session_bus() {
+    dbus-daemon --session --nofork --address="unix:path=$WL_DIR/session-bus" \
+        >"$WL_DIR/session-bus.log" 2>&1 &
+    _WL_PIDS+=($!)
+    try_for 5 test -S "$WL_DIR/session-bus" || _wl_fail "no session bus" || return 1
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$WL_DIR/session-bus
+}
+_wl_bus_has() {  # <name>
+    [[ $(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+        -m org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null) == "(true,)" ]]
+}
+# With WL_KWIN_SHORTCUTS=1 KWin runs with its global shortcuts (it serves kglobalaccel itself)
+# on a private session bus, and the desktop portal with its KDE back end on that bus, as Plasma
+# has them: the GlobalShortcuts portal. The back end is started here, on KWin's Wayland display
+# (the bus would start it without one, and it would end at once), before the portal, which looks
+# for its back ends when it starts.
+_wl_start_kde_portal() {
+    try_for 20 _wl_bus_has org.kde.kglobalaccel ||
+        _wl_fail "kwin serves no kglobalaccel: $(tail -5 "$WL_DIR/compositor.log")" || return 1
+    QT_QPA_PLATFORM=wayland /usr/lib/*/libexec/xdg-desktop-portal-kde \
+        >"$WL_DIR/portal-kde.log" 2>&1 &
+    _WL_PIDS+=($!)
+    try_for 20 _wl_bus_has org.freedesktop.impl.portal.desktop.kde ||
+        _wl_fail "xdg-desktop-portal-kde did not start: $(tail -5 "$WL_DIR/portal-kde.log")" ||
+        return 1
+    /usr/libexec/xdg-desktop-portal --verbose >"$WL_DIR/portal.log" 2>&1 &
+    _WL_PIDS+=($!)
+    try_for 20 _wl_bus_has org.freedesktop.portal.Desktop ||
+        _wl_fail "xdg-desktop-portal did not start: $(tail -5 "$WL_DIR/portal.log")" || return 1
 }
 
 # GNOME Shell, headless, needs logind on a system bus: a bus of its own and the stand-in of
@@ -274,11 +316,7 @@ EOF
     _WL_PIDS+=($!)
     try_for 20 grep -qx ready "$WL_DIR/login1.log" ||
         _wl_fail "no stand-in login1: $(cat "$WL_DIR/login1.log")" || return 1
-    dbus-daemon --session --nofork --address="unix:path=$WL_DIR/session-bus" \
-        >"$WL_DIR/session-bus.log" 2>&1 &
-    _WL_PIDS+=($!)
-    try_for 5 test -S "$WL_DIR/session-bus" || _wl_fail "no session bus" || return 1
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$WL_DIR/session-bus
+    _wl_session_bus || return 1
     [[ ${1:-} != xwayland ]] || { x11=(); bridge=${WL_GNOME_BRIDGE:-off}; }
     format=script
     (($(gnome-shell --version | grep -o '[0-9][0-9]*' | head -n1) >= 45)) && format=module
