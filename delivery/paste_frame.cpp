@@ -39,6 +39,11 @@ struct PasteFrame::Run {
     std::int64_t focusDeadline = 0;        // the target must hold the focus by then
     std::int64_t nextActivation = 0;       // when to ask again for the target's activation
     std::int64_t fetchDeadline = 0;        // the target must have read the text by then
+    std::int64_t readBound = 0;            // a target still asking after its read is done then
+    std::int64_t keysDown = 0;             // when the chord went
+    bool asked = false;                    // the target was asked whether it handled the keys
+    bool answerAwaited = false;            // ... and it can answer
+    std::int64_t answeredAt = -1;          // when its answer came
     std::int64_t keysUp = 0;               // when the chord is let go
     std::int64_t lastRequest = 0;          // when the clipboard was last asked anything
     int requestsSeen = 0;                  // the clipboard's requests at the last look
@@ -246,7 +251,12 @@ PasteFrame::Next PasteFrame::PressKeys() {
     input_.ReleaseModifiers();
     for (Key key : ChordKeys(run_->chord)) input_.SendKey(key, true);
     const std::int64_t now = timers_.NowMs();
+    run_->keysDown = now;
     run_->fetchDeadline = now + timing_.fetchBound;
+    run_->readBound = run_->fetchDeadline;
+    run_->asked = false;
+    run_->answerAwaited = false;
+    run_->answeredAt = -1;
     run_->keysUp = now + timing_.hold;
     run_->requestsSeen = clipboard_.Requests();
     run_->lastRequest = now;
@@ -287,20 +297,45 @@ PasteFrame::Next PasteFrame::ReleaseKeys() {
 // target may ask for the list of types and the text several times in one paste (Chromium) and
 // insert nothing when the clipboard changes in between. Nobody reads a paste into Kazelo's own
 // window, and a click that had no other window to go to would otherwise say nothing at all.
+// A target slower than the bound (stopped, or on a loaded machine) still has the chord queued:
+// were the next text put on the clipboard now, that chord would paste it. So the bound only
+// ends the wait once the target has answered that it handled the keys (AwaitAnswer).
 PasteFrame::Next PasteFrame::LookForFetch() {
     if (run_->target == run_->own) return Finish({}, kNoTargetNote);
     const std::int64_t now = timers_.NowMs();
     WatchRequests(now);
     const bool read = clipboard_.Fetches() > run_->fetchesBefore;
-    if (read && (now - run_->lastRequest >= timing_.settle || now >= run_->fetchDeadline)) {
+    if (read && (now - run_->lastRequest >= timing_.settle || now >= run_->readBound)) {
         run_->pasted = true;
         return Finish({}, {});
     }
-    if (now >= run_->fetchDeadline) {
+    if (now >= run_->fetchDeadline && !read && AwaitAnswer(now)) return {Next::Later, timing_.poll};
+    if (now >= run_->fetchDeadline && !read) {
         // Not read, and no longer ours: the target pasted another program's text.
         return Finish(clipboard_.Owned() ? std::string() : std::string(kClipboardError), {});
     }
     return {Next::Later, timing_.poll};
+}
+
+// The target is asked once; one that cannot be asked is given up on at the bound, as is one
+// that answered and then asked the clipboard nothing for `settle`: it saw the chord and chose
+// not to paste. One that does not answer is waited for up to `answerBound` after the keys.
+bool PasteFrame::AwaitAnswer(std::int64_t now) {
+    if (!run_->asked) {
+        run_->asked = true;
+        run_->answerAwaited = input_.AskTargetCaughtUp(run_->target);
+        if (!run_->answerAwaited) return false;
+        run_->readBound = run_->keysDown + timing_.answerBound;
+        if (trace_) trace_("paste: not read yet; the target is asked whether it handled the keys");
+        return true;
+    }
+    if (!run_->answerAwaited || now >= run_->keysDown + timing_.answerBound) return false;
+    if (run_->answeredAt < 0) {
+        if (!input_.TargetCaughtUp()) return true;
+        run_->answeredAt = now;
+        if (trace_) trace_("paste: the target has handled the keys");
+    }
+    return now - run_->answeredAt < timing_.settle || now - run_->lastRequest < timing_.settle;
 }
 
 PasteFrame::Next PasteFrame::Finish(std::string error, std::string note) {

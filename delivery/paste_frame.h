@@ -43,7 +43,10 @@ struct PasteTiming {
     int focusBound = 1000;  // the target must hold the focus within this
     int fetchBound = 1500;  // a target that has not read the text by then is given up on
     int settle = 100;       // a target that read the text is done once it asks nothing for this
-    int resends = 3;        // keys that reached Kazelo's own window are sent again this often
+    // A target that has not read by `fetchBound` is asked whether it has handled the keys yet
+    // (InputTarget::AskTargetCaughtUp); until it answers, it is waited for up to this after them.
+    int answerBound = 10000;
+    int resends = 3;  // keys that reached Kazelo's own window are sent again this often
 };
 
 // Status-line note when the target never took the focus.
@@ -123,6 +126,9 @@ class PasteFrame {
     Next ReleaseKeys();    // KeysDown: the keys go up once `hold` has passed
     Next LookForFetch();   // WaitingForFetch
     Next LookForReturn();  // Restoring
+    // WaitingForFetch after `fetchBound` without a read: true while the target may still read,
+    // as long as it has not answered that it handled the keys.
+    bool AwaitAnswer(std::int64_t now);
     // Entry actions of WaitingForFocus and KeysDown.
     void Activate();
     Next PressKeys();
