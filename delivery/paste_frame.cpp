@@ -39,11 +39,19 @@ struct PasteFrame::Run {
     std::int64_t focusDeadline = 0;        // the target must hold the focus by then
     std::int64_t nextActivation = 0;       // when to ask again for the target's activation
     std::int64_t fetchDeadline = 0;        // the target must have read the text by then
+    std::int64_t readBound = 0;            // a target still asking after its read is done then
+    std::int64_t keysDown = 0;             // when the chord went
+    bool asked = false;                    // the target was asked whether it handled the keys
+    bool answerAwaited = false;            // ... and it can answer
+    std::int64_t answeredAt = -1;          // when its answer came
     std::int64_t keysUp = 0;               // when the chord is let go
     std::int64_t lastRequest = 0;          // when the clipboard was last asked anything
     int requestsSeen = 0;                  // the clipboard's requests at the last look
     int focusLooks = 0;                    // looks in a row that found the focus in the target
     int fetchesBefore = 0;                 // the clipboard's reads before the keys went
+    int requestsAtRead = -1;               // the clipboard's requests when the read was seen
+    bool askedAfterRead = false;           // a request came after the read
+    bool quick = false;                    // the target is known to read once
     bool keysMissed = false;               // the chord reached Kazelo's own window
     bool pasted = false;                   // the target took the text and is done with it
     int resends = 0;
@@ -246,11 +254,22 @@ PasteFrame::Next PasteFrame::PressKeys() {
     input_.ReleaseModifiers();
     for (Key key : ChordKeys(run_->chord)) input_.SendKey(key, true);
     const std::int64_t now = timers_.NowMs();
+    run_->keysDown = now;
     run_->fetchDeadline = now + timing_.fetchBound;
+    run_->readBound = run_->fetchDeadline;
+    run_->asked = false;
+    run_->answerAwaited = false;
+    run_->answeredAt = -1;
     run_->keysUp = now + timing_.hold;
     run_->requestsSeen = clipboard_.Requests();
     run_->lastRequest = now;
-    Enter(PastePhase::KeysDown, "the target holds the focus");
+    run_->requestsAtRead = -1;
+    run_->askedAfterRead = false;
+    const ReadHabit& habit = habits_[run_->target];
+    run_->quick =
+        timing_.learnReads > 0 && !habit.asksMore && habit.readsOnce >= timing_.learnReads;
+    Enter(PastePhase::KeysDown,
+          run_->quick ? "the target holds the focus; it reads once" : "the target holds the focus");
     // The keys stay down long enough for slow targets to see the chord; meanwhile the event
     // loop answers the target's requests, whose times are noted.
     return {Next::Later, std::min(timing_.poll, timing_.hold)};
@@ -262,12 +281,36 @@ void PasteFrame::WatchRequests(std::int64_t now) {
         run_->requestsSeen = requests;
         run_->lastRequest = now;
     }
+    if (run_->requestsAtRead < 0) {
+        if (clipboard_.Fetches() > run_->fetchesBefore) run_->requestsAtRead = requests;
+    } else if (requests != run_->requestsAtRead) {
+        run_->askedAfterRead = true;
+    }
+}
+
+bool PasteFrame::ReadOnceKnown() const {
+    return run_->quick && run_->requestsAtRead >= 0 && !run_->askedAfterRead;
+}
+
+// A paste read more than once, or followed by any request, marks its target for good; one read
+// once with nothing after it for the full `settle` counts towards the shorter wait.
+void PasteFrame::Learn() {
+    ReadHabit& habit = habits_[run_->target];
+    const bool once = clipboard_.Fetches() - run_->fetchesBefore == 1 && !run_->askedAfterRead;
+    if (!once) {
+        if (!habit.asksMore && trace_) trace_("paste: the target asks again after its read");
+        habit.asksMore = true;
+    } else if (!run_->quick) {
+        ++habit.readsOnce;
+    }
 }
 
 PasteFrame::Next PasteFrame::ReleaseKeys() {
     const std::int64_t now = timers_.NowMs();
     WatchRequests(now);
-    if (now < run_->keysUp) return {Next::Later, std::min<int>(timing_.poll, run_->keysUp - now)};
+    const bool done = ReadOnceKnown() && now - run_->keysDown >= timing_.quickHold;
+    if (now < run_->keysUp && !done)
+        return {Next::Later, std::min<int>(timing_.poll, run_->keysUp - now)};
     const std::vector<Key> keys = ChordKeys(run_->chord);
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) input_.SendKey(*key, false);
     input_.RestoreModifiers();
@@ -287,20 +330,47 @@ PasteFrame::Next PasteFrame::ReleaseKeys() {
 // target may ask for the list of types and the text several times in one paste (Chromium) and
 // insert nothing when the clipboard changes in between. Nobody reads a paste into Kazelo's own
 // window, and a click that had no other window to go to would otherwise say nothing at all.
+// A target slower than the bound (stopped, or on a loaded machine) still has the chord queued:
+// were the next text put on the clipboard now, that chord would paste it. So the bound only
+// ends the wait once the target has answered that it handled the keys (AwaitAnswer).
 PasteFrame::Next PasteFrame::LookForFetch() {
     if (run_->target == run_->own) return Finish({}, kNoTargetNote);
     const std::int64_t now = timers_.NowMs();
     WatchRequests(now);
     const bool read = clipboard_.Fetches() > run_->fetchesBefore;
-    if (read && (now - run_->lastRequest >= timing_.settle || now >= run_->fetchDeadline)) {
+    const int settle = ReadOnceKnown() ? timing_.quickSettle : timing_.settle;
+    if (read && (now - run_->lastRequest >= settle || now >= run_->readBound)) {
         run_->pasted = true;
+        Learn();
         return Finish({}, {});
     }
-    if (now >= run_->fetchDeadline) {
+    if (now >= run_->fetchDeadline && !read && AwaitAnswer(now)) return {Next::Later, timing_.poll};
+    if (now >= run_->fetchDeadline && !read) {
         // Not read, and no longer ours: the target pasted another program's text.
         return Finish(clipboard_.Owned() ? std::string() : std::string(kClipboardError), {});
     }
     return {Next::Later, timing_.poll};
+}
+
+// The target is asked once; one that cannot be asked is given up on at the bound, as is one
+// that answered and then asked the clipboard nothing for `settle`: it saw the chord and chose
+// not to paste. One that does not answer is waited for up to `answerBound` after the keys.
+bool PasteFrame::AwaitAnswer(std::int64_t now) {
+    if (!run_->asked) {
+        run_->asked = true;
+        run_->answerAwaited = input_.AskTargetCaughtUp(run_->target);
+        if (!run_->answerAwaited) return false;
+        run_->readBound = run_->keysDown + timing_.answerBound;
+        if (trace_) trace_("paste: not read yet; the target is asked whether it handled the keys");
+        return true;
+    }
+    if (!run_->answerAwaited || now >= run_->keysDown + timing_.answerBound) return false;
+    if (run_->answeredAt < 0) {
+        if (!input_.TargetCaughtUp()) return true;
+        run_->answeredAt = now;
+        if (trace_) trace_("paste: the target has handled the keys");
+    }
+    return now - run_->answeredAt < timing_.settle || now - run_->lastRequest < timing_.settle;
 }
 
 PasteFrame::Next PasteFrame::Finish(std::string error, std::string note) {

@@ -113,6 +113,16 @@ class InputTarget {
         (void)target;
         return true;
     }
+    // Asks the program of `target` to answer once it has handled every event the window system
+    // sent it before the ask, the chord's keys among them (on X11 a _NET_WM_PING). False when
+    // it cannot be asked (a program without that protocol, other window systems): the paste
+    // frame then judges by time alone.
+    virtual bool AskTargetCaughtUp(WindowId target) {
+        (void)target;
+        return false;
+    }
+    // True once the program has answered the last AskTargetCaughtUp.
+    virtual bool TargetCaughtUp() { return false; }
 };
 
 // The clipboard write, on the GUI thread.

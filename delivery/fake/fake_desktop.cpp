@@ -157,6 +157,20 @@ class FakeDesktop::FakeInput : public InputTarget {
         desktop_.Record("release");
     }
 
+    bool AskTargetCaughtUp(WindowId target) override {
+        std::lock_guard lock(desktop_.mutex_);
+        if (desktop_.answersPings_.count(target) == 0) return false;
+        desktop_.Record("ping " + std::to_string(target));
+        desktop_.pinged_ = target;
+        desktop_.pingAnswered_ = desktop_.stopped_.count(target) == 0;
+        return true;
+    }
+
+    bool TargetCaughtUp() override {
+        std::lock_guard lock(desktop_.mutex_);
+        return desktop_.pingAnswered_;
+    }
+
   private:
     FakeDesktop& desktop_;
 };
@@ -386,6 +400,10 @@ void FakeDesktop::Paste(WindowId window, bool primary) {
         ++pendingPastes_[window];
         return;
     }
+    if (pastesNothing_.count(window) != 0) {
+        Record("paste refused " + std::to_string(window));
+        return;
+    }
     const std::string& text = primary ? primary_ : clipboard_;
     if (primary ? primaryOwned_ : clipboardOwned_) {
         ++fetches_;
@@ -393,6 +411,9 @@ void FakeDesktop::Paste(WindowId window, bool primary) {
     }
     pasted_[window].push_back(text);
     Record("paste " + std::to_string(window) + " " + Hex(text));
+    if (auto ask = asksAfterRead_.find(window); ask != asksAfterRead_.end()) {
+        timers_->After(ask->second, [this] { AskClipboard(); });
+    }
 }
 
 void FakeDesktop::SetKeysBlocked(WindowId window) {
@@ -446,6 +467,22 @@ void FakeDesktop::SetStopped(WindowId window, bool stopped) {
     }
     stopped_.erase(window);
     for (int n = std::exchange(pendingPastes_[window], 0); n > 0; --n) Paste(window);
+    if (pinged_ == window) pingAnswered_ = true;  // after the chords it was sent before
+}
+
+void FakeDesktop::SetAnswersPings(WindowId window) {
+    std::lock_guard lock(mutex_);
+    answersPings_.insert(window);
+}
+
+void FakeDesktop::SetAsksAfterRead(WindowId window, int ms) {
+    std::lock_guard lock(mutex_);
+    asksAfterRead_[window] = ms;
+}
+
+void FakeDesktop::SetPastesNothing(WindowId window) {
+    std::lock_guard lock(mutex_);
+    pastesNothing_.insert(window);
 }
 
 void FakeDesktop::StealFocusAtNextChord(WindowId window) {

@@ -65,6 +65,15 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void SetActivationDelay(WindowId window, int ms);
     // A stopped window reads nothing; on resume it reads once for each Ctrl+V it was sent.
     void SetStopped(WindowId window, bool stopped);
+    // `window` answers when asked whether it has handled the keys sent to it (as X11 programs
+    // answer _NET_WM_PING): at once, or when stopped, once resumed. Windows not set here cannot
+    // be asked.
+    void SetAnswersPings(WindowId window);
+    // `window` asks the clipboard for its list of types again `ms` after each read, as
+    // Chromium does.
+    void SetAsksAfterRead(WindowId window, int ms);
+    // `window` takes its paste chord and reads nothing (a paste it refuses).
+    void SetPastesNothing(WindowId window);
     // The next Ctrl+V finds `window` in front instead (a click the window manager held back).
     void StealFocusAtNextChord(WindowId window);
     // The user holds modifier keys; the delivery must let go of them for its chord.
@@ -91,7 +100,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // "clipboard <hex bytes, lower case, no spaces>", "clipboard busy",
     // "modifiers release", "modifiers restore", "paste <window> <hex bytes>",
     // "key Shift down", "key Insert down", "key Y down" (and up), "primary offer",
-    // "primary give up", "clipboard keep", "clipboard restore", "clipboard forget"
+    // "primary give up", "clipboard keep", "clipboard restore", "clipboard forget",
+    // "ping <window>", "paste refused <window>"
     // Window sources read titles cut as the real ones are (at most 34 bytes, whole characters).
     // Activating an existing window also makes it the foreground window, as on a real desktop.
     std::unique_ptr<WindowSource> NewWindowSource() override;
@@ -131,6 +141,11 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::map<WindowId, int> activationDelay_;
     std::set<WindowId> stopped_;
     std::map<WindowId, int> pendingPastes_;  // of stopped windows
+    std::set<WindowId> answersPings_;
+    std::set<WindowId> pastesNothing_;
+    std::map<WindowId, int> asksAfterRead_;
+    WindowId pinged_ = 0;  // the window asked last; answered once it is not stopped
+    bool pingAnswered_ = false;
     std::map<WindowId, std::vector<std::string>> pasted_;
     struct Program {
         std::vector<std::string> identity;

@@ -15,6 +15,7 @@
 
 #include "x11_connection.h"
 #include "x11_keys.h"
+#include "x11_ping.h"
 
 namespace kazelo::x11 {
 
@@ -23,7 +24,7 @@ namespace {
 class X11Input : public InputTarget {
   public:
     X11Input(const char* display, std::function<void()> syncToolkit)
-        : x_(display), syncToolkit_(std::move(syncToolkit)) {
+        : x_(display), ping_(display), syncToolkit_(std::move(syncToolkit)) {
         if (!x_.Ok()) return;
         xkbReady_ = xkb_x11_setup_xkb_extension(x_.Raw(), XKB_X11_MIN_MAJOR_XKB_VERSION,
                                                 XKB_X11_MIN_MINOR_XKB_VERSION,
@@ -132,9 +133,19 @@ class X11Input : public InputTarget {
 
     void SendKey(Key key, bool down) override { FakeKey(keys_[key], down); }
 
+    // The keys went on this connection: a round trip first, so that the server has handed
+    // them to the target before the ping, which goes on another.
+    bool AskTargetCaughtUp(WindowId target) override {
+        if (!x_.Ok() || target == 0) return false;
+        std::free(xcb_get_input_focus_reply(x_.Raw(), xcb_get_input_focus(x_.Raw()), nullptr));
+        return ping_.Ask(x_.Client(target));
+    }
+    bool TargetCaughtUp() override { return ping_.Answered(); }
+
     // Nothing to detach. Waits until the server has handled every request, and drops the
     // errors of requests on a target that vanished meanwhile.
     void ReleaseTarget() override {
+        ping_.Stop();
         if (!x_.Ok()) return;
         std::free(xcb_get_input_focus_reply(x_.Raw(), xcb_get_input_focus(x_.Raw()), nullptr));
         x_.Drain();
@@ -188,6 +199,7 @@ class X11Input : public InputTarget {
     }
 
     XConnection x_;
+    X11Ping ping_;  // a connection of its own: it listens to the root while it waits
     std::function<void()> syncToolkit_;
     std::vector<xcb_keycode_t> released_;  // modifier keys let go for the chord
     bool xkbReady_ = false;

@@ -57,6 +57,10 @@ class ReachInput : public InputTarget {
     void SendKey(Key key, bool down) override { x11_.SendKey(key, down); }
     void RestoreModifiers() override { x11_.RestoreModifiers(); }
     void ReleaseTarget() override { x11_.ReleaseTarget(); }
+    bool AskTargetCaughtUp(WindowId target) override {
+        return target != kOutsideX11 && x11_.AskTargetCaughtUp(target);
+    }
+    bool TargetCaughtUp() override { return x11_.TargetCaughtUp(); }
 
   private:
     InputTarget& x11_;

@@ -2,9 +2,10 @@
 # Delivery under real use: Kazelo on a virtual X display with the given window manager and
 # editor, driven by real clicks as fast as a user can make them. Every click must land once, in
 # the order clicked, byte for byte: bursts of twenty symbol buttons with no pause and with
-# 50 ms between clicks, double clicks, a target stopped for a second, Shift held during a
-# click, Kazelo closed right after a click (the editor survives and holds the text), and a
-# program that takes the clipboard back at once (the error box).
+# 50 ms between clicks, clicks held by a stopped window manager, double clicks, a target
+# stopped for one second and for three, Shift held during a click, Kazelo closed right after a
+# click (the editor survives and holds the text), and a program that takes the clipboard back
+# at once (the error box).
 # Usage: burst_e2e.sh <kazelo> <symbol_table tool> <openbox|fluxbox|icewm|none> <featherpad|mousepad>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,6 +43,21 @@ x11_click_run 0.05 1 "${burst[@]}"
 x11_expect_clicks "${burst[@]}"
 check_editor "20 clicks 50 ms apart land once each, in order"
 
+# Clicks the window manager holds: a manager that focuses a window on a click grabs the press
+# on Kazelo (which has not the focus: the editor has) and freezes the pointer until it lets the
+# press through. Stopped, it lets both clicks through only once it goes on, when the pointer is
+# already on the second button: the X server then reports the first release there, and the
+# first click must still land once, before the second. The pause is the case itself.
+x11_target_editor
+x11_chords_watch 2 30
+x11_wm_signal STOP
+echo "  the window manager stopped during two clicks 50 ms apart, going on 0.5 s later"
+x11_click_run 0.05 1 "${SYMBOL_NAMES[58]}" "${SYMBOL_NAMES[59]}"
+sleep 0.5
+x11_wm_signal CONT
+x11_expect_clicks "${SYMBOL_NAMES[58]}" "${SYMBOL_NAMES[59]}"
+check_editor "two clicks held by the window manager land once each, in order"
+
 doubles=("${SYMBOL_NAMES[@]:40:10}")
 x11_target_editor
 x11_chords_watch 20 30
@@ -49,19 +65,27 @@ x11_click_run 0.3 2 "${doubles[@]}"
 for name in "${doubles[@]}"; do x11_expect_clicks "$name" "$name"; done
 check_editor "10 double clicks are 20 insertions"
 
-# A target that does not answer for a second: two clicks half a second apart. The pauses are
-# the case itself (Kazelo gives a target 1.5 s to read the text), not waits for something.
-x11_target_editor
-x11_chords_watch 2 30
-kill -STOP "$X11_EDITOR_PID"
-echo "  the editor stopped; clicks at 0 s and 0.5 s, the editor going on at 1 s"
-x11_click_run 0 1 "${SYMBOL_NAMES[50]}"
-sleep 0.5
-x11_click_run 0 1 "${SYMBOL_NAMES[51]}"
-sleep 0.5
-kill -CONT "$X11_EDITOR_PID"
-x11_expect_clicks "${SYMBOL_NAMES[50]}" "${SYMBOL_NAMES[51]}"
+# A target that does not answer for a while: two clicks half a second apart, the editor going on
+# after one second, and after three (past the 1.5 s Kazelo first gives a target to read the
+# text: the first chord is still queued for the editor then, and the second text must not be on
+# the clipboard before the editor has handled it). The pauses are the case itself, not waits
+# for something.
+stopped_target() {  # <seconds stopped> <first> <second>
+    x11_target_editor
+    x11_chords_watch 2 30
+    kill -STOP "$X11_EDITOR_PID"
+    echo "  the editor stopped; clicks at 0 s and 0.5 s, the editor going on at $1 s"
+    x11_click_run 0 1 "$2"
+    sleep 0.5
+    x11_click_run 0 1 "$3"
+    sleep "$(awk "BEGIN { print $1 - 0.5 }")"
+    kill -CONT "$X11_EDITOR_PID"
+    x11_expect_clicks "$2" "$3"
+}
+stopped_target 1 "${SYMBOL_NAMES[50]}" "${SYMBOL_NAMES[51]}"
 check_editor "a stopped target gets both texts once, in order"
+stopped_target 3 "${SYMBOL_NAMES[56]}" "${SYMBOL_NAMES[57]}"
+check_editor "a target stopped past the read bound gets both texts once, in order"
 
 # Shift held by the user: the target still sees Ctrl+V, and Shift is not left down.
 x11_target_editor
