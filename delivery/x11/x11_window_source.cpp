@@ -1,6 +1,7 @@
 #include "x11_window_source.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
