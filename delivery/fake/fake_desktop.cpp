@@ -411,9 +411,6 @@ void FakeDesktop::Paste(WindowId window, bool primary) {
     }
     pasted_[window].push_back(text);
     Record("paste " + std::to_string(window) + " " + Hex(text));
-    if (auto ask = asksAfterRead_.find(window); ask != asksAfterRead_.end()) {
-        timers_->After(ask->second, [this] { AskClipboard(); });
-    }
 }
 
 void FakeDesktop::SetKeysBlocked(WindowId window) {
@@ -473,11 +470,6 @@ void FakeDesktop::SetStopped(WindowId window, bool stopped) {
 void FakeDesktop::SetAnswersPings(WindowId window) {
     std::lock_guard lock(mutex_);
     answersPings_.insert(window);
-}
-
-void FakeDesktop::SetAsksAfterRead(WindowId window, int ms) {
-    std::lock_guard lock(mutex_);
-    asksAfterRead_[window] = ms;
 }
 
 void FakeDesktop::SetPastesNothing(WindowId window) {
