@@ -13,6 +13,10 @@
 #   wl_first_item_keys          Home, Return: a drop-down list's first item
 #   wl_kazelo_start <exe>       Kazelo (it chooses its platform); sets KAZELO_PID, KAZELO_DIR,
 #                               KAZELO_MAP, KAZELO_LOG
+#   wl_stage <compositor> <exe> <test pointer>
+#                               the usual stage: the session, the test pointer, the editor on
+#                               $work/out.txt (sets `work`, `editor`) and Kazelo; the script
+#                               ends when one of them does not start
 #   wl_kazelo_point <name>      POINT := "x y", the point to click in a control of Kazelo
 #   wl_kazelo_click <name>      a real click on a control of Kazelo ("PageControlN.I": a page)
 #   wl_kazelo_paste <name> <pid>
@@ -184,6 +188,16 @@ wl_kazelo_start() {  # <exe>
     try_for 30 wl_title_has "$KAZELO_PID" Kazelo ||
         { fail "Kazelo shows no window: $(cat "$KAZELO_LOG")"; return 1; }
     wait_for 10 "Kazelo's widget map with its status line" kazelo_map_has StatusBar1Panel
+}
+wl_stage() {  # <compositor> <exe> <test pointer>
+    wl_start "$1" || e2e_abort "the session did not start"
+    wl_pointer_start "$3" || e2e_abort "the test pointer did not start"
+    work=$WL_DIR/work
+    mkdir -p "$work"
+    editor_config
+    wl_editor_start "$work/out.txt" || e2e_abort "the editor did not start"
+    editor=$WL_EDITOR_PID
+    wl_kazelo_start "$2" || e2e_abort "Kazelo did not start"
 }
 wl_kazelo_point() {  # <name>
     local rect left top width height

@@ -23,8 +23,6 @@ compositor=${3:-sway}
 
 # On KWin the test pointer is granted its protocols by a desktop entry, as Kazelo is.
 export WL_TRUSTED_EXE=$pointer
-wl_start "$compositor" || e2e_abort "the session did not start"
-wl_pointer_start "$pointer" || e2e_abort "the test pointer did not start"
 
 # Saves until the file holds the expected bytes (deliveries still under way end meanwhile), for
 # up to about ten seconds; then compares. SAVED=wl_saved_utf8 compares the file as it is.
@@ -92,12 +90,7 @@ check_bridge_disabled_lets_down() {
         ok "the bridge disabled lets Kazelo's window down"
 }
 
-work=$WL_DIR/work
-mkdir -p "$work"
-editor_config
-wl_editor_start "$work/out.txt" || e2e_abort "the editor did not start"
-editor=$WL_EDITOR_PID
-wl_kazelo_start "$exe" || e2e_abort "Kazelo did not start"
+wl_stage "$compositor" "$exe" "$pointer"
 ! grep -q 'no delivery backend' "$KAZELO_LOG" || e2e_abort "Kazelo has no backend"
 # On GNOME the bridge serves Kazelo (the pastes below show it) and no other program.
 [[ $compositor != gnome ]] || check_bridge_refuses_strangers

@@ -17,15 +17,8 @@ exe=$(realpath "$1")
 pointer=$(realpath "$2")
 
 export WL_TRUSTED_EXE=$pointer WL_KWIN_SHORTCUTS=1
-wl_start kwin || e2e_abort "the session did not start"
-wl_pointer_start "$pointer" || e2e_abort "the test pointer did not start"
 
-work=$WL_DIR/work
-mkdir -p "$work"
-editor_config
-wl_editor_start "$work/out.txt" || e2e_abort "the editor did not start"
-editor=$WL_EDITOR_PID
-wl_kazelo_start "$exe" || e2e_abort "Kazelo did not start"
+wl_stage kwin "$exe" "$pointer"
 
 # What Kazelo and KWin said, when something fails.
 show_logs() {
