@@ -6,6 +6,11 @@
 #                                932, as on a Japanese Windows), no debug chatter, and no Mono or
 #                                Gecko (which Wine would offer to download)
 #   wine_stop                    ends every Windows process of the prefix and its wineserver
+#   wine_stage <build> <prefix> [<file>...]
+#                                the usual stage: the X11 desktop and the prefix in use (stopped
+#                                when the script ends), kazelo.exe (and the files) in C:\kazelo,
+#                                clipboard_tool.exe in C:\work; the script ends when the Windows
+#                                build lacks them or the desktop does not start
 #   wine_find_window <title regex>
 #                                prints the first visible window whose title matches, within 60 s
 #   wine_notepad_start <name> <x> <y> [<printf bytes>]
@@ -46,6 +51,20 @@ wine_use() {  # <prefix>
     export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
     unset LANGUAGE
     WINE_DRIVE=$WINEPREFIX/drive_c
+}
+
+wine_stage() {  # <build> <prefix> [<file>...]
+    local build=$1 prefix=$2 file
+    shift 2
+    for file in "$build/kazelo.exe" "$build/tests/clipboard_tool.exe"; do
+        [[ -f $file ]] || e2e_abort "no $file: run scripts/build-windows.sh first"
+    done
+    x11_start || e2e_abort "the desktop did not start"
+    wine_use "$prefix"
+    e2e_on_exit wine_stop
+    mkdir -p "$WINE_DRIVE/kazelo" "$WINE_DRIVE/work"
+    cp "$build/kazelo.exe" "$@" "$WINE_DRIVE/kazelo/"
+    cp "$build/tests/clipboard_tool.exe" "$WINE_DRIVE/work/"
 }
 
 wine_stop() {

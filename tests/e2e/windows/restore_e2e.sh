@@ -16,16 +16,7 @@ source "$root/tests/e2e/lib/wine.sh"
 # Each result with the seconds since the start.
 E2E_TIMES=1
 
-for file in "$build/kazelo.exe" "$build/tests/clipboard_tool.exe"; do
-    [[ -f $file ]] || e2e_abort "no $file: run scripts/build-windows.sh first"
-done
-
-x11_start || e2e_abort "the desktop did not start"
-wine_use "$prefix"
-e2e_on_exit wine_stop
-mkdir -p "$WINE_DRIVE/kazelo" "$WINE_DRIVE/work"
-cp "$build/kazelo.exe" "$WINE_DRIVE/kazelo/"
-cp "$build/tests/clipboard_tool.exe" "$WINE_DRIVE/work/"
+wine_stage "$build" "$prefix"
 clipboard() { timeout 30 wine 'C:\work\clipboard_tool.exe' "$@"; }
 
 KAZELO_DIR=$WINE_DRIVE/kazelo
