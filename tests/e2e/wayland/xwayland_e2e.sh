@@ -55,8 +55,19 @@ click_at() {  # <x> <y> <the X11 window there>
     try_for 5 pointer_near "$1" "$2" ||
         fail "the X pointer is not at $1,$2 within 5 s: $(xdotool getmouselocation)"
     x11_window_sync "$3" 5 || true
+    # sway 1.7 raises an X11 window in X's stacking only when it gives it the focus, over its X
+    # connection, while the press reaches XWayland over Wayland; XWayland hands the press to the
+    # X window on top in X's stacking. So a press on a floating window over the focused X11
+    # window reaches the one below whenever the raise comes second (under load, 4 runs in 10
+    # here): a user's click lost to the compositor, not to Kazelo. The window gets the focus
+    # first, as a first click gives it, until X has it under the pointer.
+    if [[ $compositor == sway ]] && ! x11_under_pointer "$3"; then
+        swaymsg "[pid=$(xdotool getwindowpid "$3")] focus" >/dev/null
+        wait_for 5 "X11 window $3 on top under the pointer" x11_under_pointer "$3"
+    fi
     if [[ $compositor == gnome ]]; then xdotool click 1; else wl_click "$1" "$2"; fi
 }
+x11_under_pointer() { [[ $(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p') == "$1" ]]; }
 pointer_near() {  # <x> <y>
     local x y
     read -r x y <<<"$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')"
