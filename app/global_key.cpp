@@ -17,6 +17,9 @@
 #ifdef KAZELO_HAVE_KDE_KEY
 #include "app/kde_search_key.h"
 #endif
+#ifdef KAZELO_HAVE_GNOME
+#include "app/gnome_search_key.h"
+#endif
 
 namespace kazelo {
 namespace {
@@ -79,6 +82,31 @@ GlobalSearchKey::Outcome GlobalSearchKey::Start(const QString& platform) {
         // The desktop answers later; stderr says how it went.
         (new KdeSearchKey(pressed_, this))->Start();
         return {};
+    }
+#endif
+#ifdef KAZELO_HAVE_GNOME
+    // GNOME Shell with Kazelo's extension holds the key for every window; an X server of
+    // XWayland's would pass it on only while an X window has the focus.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        (platform == QLatin1String("wayland") || platform == QLatin1String("xcb"))) {
+        auto* key = new GnomeSearchKey(pressed_, this);
+        switch (key->Start()) {
+            case GnomeSearchKey::Hold::Held:
+                return {true, {}, {}};
+            case GnomeSearchKey::Hold::Taken:
+                delete key;
+                return {false, TakenProblem(), kTakenNote};
+            case GnomeSearchKey::Hold::OldExtension:
+                delete key;
+                return {false,
+                        "Kazelo's GNOME Shell extension does not offer " +
+                            std::string(kSearchKeyName) +
+                            " (one older than this Kazelo: install it again and log in anew)",
+                        {}};
+            case GnomeSearchKey::Hold::NoExtension:
+                delete key;
+                break;
+        }
     }
 #endif
 #ifdef _WIN32

@@ -4,8 +4,8 @@
 // (RegisterHotKey). Ctrl+Alt+K, unless another program holds it already: then Kazelo says so
 // on stderr and in the status line, and the desktop's own keyboard settings can bind any key
 // to `kazelo --search` instead. On Wayland, KDE Plasma's global shortcuts service lends it
-// (app/kde_search_key.h; XDG_CURRENT_DESKTOP names KDE); elsewhere there only the settings'
-// way is open.
+// (app/kde_search_key.h; XDG_CURRENT_DESKTOP names KDE), and GNOME Shell through Kazelo's
+// extension (app/gnome_search_key.h); elsewhere there only the settings' way is open.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -27,9 +27,10 @@ class GlobalSearchKey : public QObject {
         std::string problem;  // English, for stderr; empty when held or not tried
         std::string note;     // Japanese, short, for the status line; empty likewise
     };
-    // Holds the key on Qt's platform `platform` ("xcb", "windows"); on "wayland" under Plasma
-    // asks its global shortcuts service, whose answer comes later and is reported on stderr
-    // (the outcome says nothing then); on any other platform nothing is tried.
+    // Holds the key on Qt's platform `platform` ("xcb", "windows"; "wayland" and "xcb" in a
+    // GNOME Shell session whose extension serves Kazelo); on "wayland" under Plasma asks its
+    // global shortcuts service, whose answer comes later and is reported on stderr (the
+    // outcome says nothing then); on any other platform nothing is tried.
     Outcome Start(const QString& platform);
 
   private:

@@ -36,6 +36,7 @@ Bridge::Bridge(sd_bus* bus) : bus_(bus) {}
 Bridge::~Bridge() {
     sd_bus_slot_unref(changedSlot_);
     sd_bus_slot_unref(ownerSlot_);
+    sd_bus_slot_unref(searchSlot_);
     sd_bus_flush_close_unref(bus_);
 }
 
@@ -144,6 +145,32 @@ void Bridge::Subscribe() {
     const std::string owner = std::string("type='signal',sender='org.freedesktop.DBus',") +
                               "member='NameOwnerChanged',arg0='" + kBridgeName + "'";
     sd_bus_add_match(bus_, &ownerSlot_, owner.c_str(), &OnSignal, this);
+}
+
+std::optional<bool> Bridge::HoldSearchKey() {
+    if (searchSlot_ == nullptr) {
+        sd_bus_match_signal(
+            bus_, &searchSlot_, nullptr, kPath, kInterface, "SearchKey",
+            [](sd_bus_message*, void* self, sd_bus_error*) {
+                static_cast<Bridge*>(self)->searchKey_ = true;
+                return 0;
+            },
+            this);
+    }
+    Reply r;
+    int held = 0;
+    if (sd_bus_call_method(bus_, kBridgeName, kPath, kInterface, "HoldSearchKey", &r.error,
+                           &r.message, "") < 0 ||
+        sd_bus_message_read(r.message, "b", &held) < 0) {
+        return std::nullopt;
+    }
+    return held != 0;
+}
+
+bool Bridge::TakeSearchKey() {
+    const bool pressed = searchKey_;
+    searchKey_ = false;
+    return pressed;
 }
 
 bool Bridge::TakeChanged() {

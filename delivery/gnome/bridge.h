@@ -55,6 +55,12 @@ class Bridge {
     void KeepAbove(std::uint32_t pid);
     // A key of the shell's virtual keyboard, by its evdev code.
     void Key(std::uint32_t code, bool down);
+    // Asks the shell for the search key (Ctrl+Alt+K) for as long as this connection lives, and
+    // subscribes to its presses (TakeSearchKey). False when the shell gave it to another
+    // binding already; nullopt when the extension does not answer (one older than the call).
+    std::optional<bool> HoldSearchKey();
+    // Whether the search key was pressed since the last call; reads and clears.
+    bool TakeSearchKey();
 
     // From the first call on, the extension's Changed signal and its coming and going set the
     // changed flag; TakeChanged reads and clears it.
@@ -73,7 +79,9 @@ class Bridge {
     sd_bus* bus_;
     sd_bus_slot* changedSlot_ = nullptr;
     sd_bus_slot* ownerSlot_ = nullptr;
+    sd_bus_slot* searchSlot_ = nullptr;
     bool changed_ = false;
+    bool searchKey_ = false;
 };
 
 // What GNOME Shell says of the extension for its version, and whether its bridge serves this

@@ -4,7 +4,9 @@
 // and the titles of windows, activation of a window, Kazelo's palette kept above the others,
 // and the keys of the paste (a virtual keyboard of the shell, evdev key codes, so that the
 // chord does not depend on the input source). Changed() is sent to Kazelo whenever the window
-// in front, a title or the list of windows changes.
+// in front, a title or the list of windows changes. HoldSearchKey asks the shell for Kazelo's
+// search key, Ctrl+Alt+K, for as long as the caller stays on the bus; each press of it is then
+// sent to the callers holding it as SearchKey.
 //
 // Only Kazelo is served (KazeloClients below); any other caller gets the error AccessDenied.
 //
@@ -45,13 +47,19 @@ const KAZELO_BRIDGE_XML = `<node>
       <arg type="u" direction="in" name="code"/>
       <arg type="b" direction="in" name="down"/>
     </method>
+    <method name="HoldSearchKey">
+      <arg type="b" direction="out" name="held"/>
+    </method>
     <signal name="Changed"/>
+    <signal name="SearchKey"/>
   </interface>
 </node>`;
 
 const KAZELO_BRIDGE_PATH = '/org/kazelo/Bridge';
 const KAZELO_BRIDGE_INTERFACE = 'org.kazelo.Bridge1';
 const KAZELO_ACCESS_DENIED = 'org.kazelo.Bridge.Error.AccessDenied';
+// The search window's key, as the shell's accelerators write it.
+const KAZELO_SEARCH_KEY = '<Control><Alt>k';
 
 // The keys of Kazelo's paste chords by evdev code (linux/input-event-codes.h), in the order of
 // Kazelo's Key: Control, Shift, V, Insert, Y. Kazelo sends the codes of delivery/evdev_keys.h;
@@ -72,6 +80,7 @@ const KazeloClients = class {
         this._bus = Gio.DBus.session;
         this._verdicts = new Map();  // unique name -> Promise of null (served) or a refusal
         this._served = new Set();  // unique names served, for Changed
+        this._pids = new Map();  // unique name served -> its process
         this._cancellable = new Gio.Cancellable();
         this._installed = ['/usr/bin/kazelo'];
         const tail = `/share/gnome-shell/extensions/${uuid}`;
@@ -85,7 +94,9 @@ const KazeloClients = class {
                 const [name, , owner] = params.deepUnpack();
                 if (owner === '') {
                     this._verdicts.delete(name);
-                    this._served.delete(name);
+                    this._pids.delete(name);
+                    if (this._served.delete(name) && this.left)
+                        this.left(name);
                 }
             });
     }
@@ -95,11 +106,17 @@ const KazeloClients = class {
         this._bus.signal_unsubscribe(this._ownerId);
         this._verdicts.clear();
         this._served.clear();
+        this._pids.clear();
     }
 
     // The unique names of the callers served so far that are still on the bus.
     served() {
         return this._served;
+    }
+
+    // The process of a caller served; undefined for any other.
+    pidOf(sender) {
+        return this._pids.get(sender);
     }
 
     // Resolves to null when `sender` is served, else to the reason for the refusal.
@@ -130,6 +147,7 @@ const KazeloClients = class {
         }
         if (this._installed.includes(exe) || (await this._listed()).includes(exe)) {
             this._served.add(sender);
+            this._pids.set(sender, pid);
             return null;
         }
         console.warn(`Kazelo bridge: refused ${exe} (process ${pid}); not Kazelo, and not ` +
@@ -188,6 +206,11 @@ var KazeloBridge = class {
         this._clients = null;
         this._exported = null;
         this._nameId = 0;
+        this._searchAction = 0;  // the shell's action of the search key while it is grabbed
+        this._searchHolders = new Set();
+        // After a press: the holders' processes whose next window the shell gives the focus
+        // to, and until when (monotonic microseconds).
+        this._searchOpening = {pids: new Set(), until: 0};
     }
 
     enable() {
@@ -203,11 +226,17 @@ var KazeloBridge = class {
             this._watchWindow(window);
             if (this._abovePids.has(window.get_pid()))
                 this._raise(window);
+            this._focusSearchWindow(window);
             this._changed();
         });
         for (const actor of this._global.get_window_actors())
             this._watchWindow(actor.get_meta_window());
         this._clients = new KazeloClients(this._gi, this._extensionPath, this._uuid);
+        this._clients.left = name => this._searchKeyLeft(name);
+        this._connect(display, 'accelerator-activated', (_d, action) => {
+            if (action === this._searchAction && action !== 0)
+                this._searchKeyPressed();
+        });
         const info = this._interface();
         this._exported = Gio.DBusExportedObject.wrapJSObject(info, this._handlers(info));
         this._exported.export(Gio.DBus.session, KAZELO_BRIDGE_PATH);
@@ -226,6 +255,8 @@ var KazeloBridge = class {
         if (this._clients)
             this._clients.destroy();
         this._clients = null;
+        this._searchHolders.clear();
+        this._releaseSearchKey();
         if (this._overviewHidden)
             this._gi.Main.overview.disconnect(this._overviewHidden);
         this._overviewHidden = 0;
@@ -275,7 +306,7 @@ var KazeloBridge = class {
         }
         let result;
         try {
-            result = this[method.name](...params);
+            result = this[method.name](...params, invocation.get_sender());
         } catch (e) {
             logError(e, `Kazelo bridge: ${method.name}`);
             invocation.return_dbus_error('org.kazelo.Bridge.Error.Failed', e.message);
@@ -321,6 +352,66 @@ var KazeloBridge = class {
                 logError(e, 'Kazelo bridge: Changed');
             }
         }
+    }
+
+    // The shell keeps the key from every window while it is grabbed: grabbed only while a Kazelo
+    // holds it, so that Ctrl+Alt+K reaches the programs again once Kazelo is gone.
+    _grabSearchKey() {
+        const {Meta, Shell} = this._gi;
+        if (this._searchAction)
+            return true;
+        const action = this._global.display.grab_accelerator(KAZELO_SEARCH_KEY,
+            Meta.KeyBindingFlags.NONE);
+        if (!action)
+            return false;  // another binding of the shell or of an extension has it
+        this._searchAction = action;
+        this._gi.Main.wm.allowKeybinding(Meta.external_binding_name_for_action(action),
+            Shell.ActionMode.NORMAL | Shell.ActionMode.OVERVIEW);
+        return true;
+    }
+
+    _releaseSearchKey() {
+        if (!this._searchAction)
+            return;
+        this._global.display.ungrab_accelerator(this._searchAction);
+        this._searchAction = 0;
+    }
+
+    _searchKeyLeft(name) {
+        if (this._searchHolders.delete(name) && this._searchHolders.size === 0)
+            this._releaseSearchKey();
+    }
+
+    // Kazelo opens its search window at the press, while another program has the focus: the
+    // shell would let the new window open behind (focus stealing prevention). The press is the
+    // user's asking for it, so the holder's next window within a second gets the focus.
+    _searchKeyPressed() {
+        const bus = this._gi.Gio.DBus.session;
+        this._searchOpening = {pids: new Set(), until: this._now() + 1000000};
+        for (const name of this._searchHolders) {
+            const pid = this._clients ? this._clients.pidOf(name) : undefined;
+            if (pid !== undefined)
+                this._searchOpening.pids.add(pid);
+            try {
+                bus.emit_signal(name, KAZELO_BRIDGE_PATH, KAZELO_BRIDGE_INTERFACE, 'SearchKey',
+                    null);
+            } catch (e) {
+                logError(e, 'Kazelo bridge: SearchKey');
+            }
+        }
+    }
+
+    // The window counts once it is shown: activated before, the shell would leave it unfocused.
+    _focusSearchWindow(window) {
+        const opening = this._searchOpening;
+        if (!opening.pids.has(window.get_pid()) || this._now() > opening.until)
+            return;
+        opening.pids.delete(window.get_pid());
+        const id = window.connect('shown', () => {
+            window.disconnect(id);
+            if (this._windowSignals.has(window))
+                this._focus(window);
+        });
     }
 
     _now() {
@@ -421,6 +512,13 @@ var KazeloBridge = class {
             if (window.get_pid() === pid)
                 this._raise(window);
         }
+    }
+
+    HoldSearchKey(sender) {
+        if (!this._grabSearchKey())
+            return false;
+        this._searchHolders.add(sender);
+        return true;
     }
 
     // Only the keys of Kazelo's paste chords, and only keys this bridge pressed are let go:

@@ -3,6 +3,7 @@ import Clutter from 'gi://Clutter';
 import Gio from 'gi://Gio';
 import GLib from 'gi://GLib';
 import Meta from 'gi://Meta';
+import Shell from 'gi://Shell';
 import * as Main from 'resource:///org/gnome/shell/ui/main.js';
 import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 
@@ -10,7 +11,7 @@ import {KazeloBridge} from './bridge.js';
 
 export default class KazeloBridgeExtension extends Extension {
     enable() {
-        this._bridge = new KazeloBridge({Clutter, Gio, GLib, Main, Meta}, global, this.path,
+        this._bridge = new KazeloBridge({Clutter, Gio, GLib, Main, Meta, Shell}, global, this.path,
             this.uuid);
         this._bridge.enable();
     }

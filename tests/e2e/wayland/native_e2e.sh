@@ -8,7 +8,7 @@
 # KWin (kwin_wayland --virtual) the same, with its own protocols. EDITOR_KIND=mousepad: Mousepad
 # (GTK 3) on its Wayland platform as the target instead.
 # GNOME Shell (headless, with Kazelo's shell extension) the same, and the extension's bridge
-# refuses programs other than Kazelo; EDITOR_KIND=gnome-text-editor: GNOME Text Editor (GTK 4)
+# refuses programs other than Kazelo and holds Ctrl+Alt+K for its search window; EDITOR_KIND=gnome-text-editor: GNOME Text Editor (GTK 4)
 # as the target.
 # Usage: native_e2e.sh <kazelo> <kazelo_wl_pointer> [sway|kwin|gnome]
 set -uo pipefail
@@ -138,6 +138,37 @@ try_for 30 kazelo_deliveries_over "$before" 12 ||
     fail "$(($(kazelo_deliveries_begun) - before)) of 12 deliveries begun, the last not ended, within 30 s"
 wait_for 10 "the focus back in the editor after the burst" wl_is_focused "$editor"
 check_file "a burst arrives whole, once and in order" "$editor" "$work/out.txt" "$expected"
+
+# GNOME Shell holds Ctrl+Alt+K for Kazelo through its bridge: pressed in the editor, the search
+# window opens in front for the editor; "hare" and Enter insert 晴れ there, in the form the
+# palette is set to (the numeric one since the clicks above).
+search_in_front() {
+    wl_pointer_ask windows
+    grep -q "^window $KAZELO_PID 1 .* 検索 - Kazelo\$" <<<"$WL_ANSWER"
+}
+keys() {  # <evdev code>...: each pressed and let go, in turn
+    local code
+    for code; do
+        wl_pointer_ask key "$code" 1
+        wl_pointer_ask key "$code" 0
+    done
+}
+if [[ $compositor == gnome ]]; then
+    wl_target "$editor"
+    before=$(kazelo_deliveries_begun)
+    wl_pointer_ask chord 29 56 37                       # Ctrl+Alt+K
+    if wait_for 10 "the search window in front after Ctrl+Alt+K in the editor" search_in_front; then
+        ok "Ctrl+Alt+K in the editor opens the search window in front"
+        keys 35 30 19 18 28                             # h a r e, Enter
+        append '&#63647;'
+        try_for 10 kazelo_deliveries_over "$before" 1 ||
+            fail "the search's Enter began no delivery that ended within 10 s"
+        check_file "the search's Enter inserts 晴れ into the editor" "$editor" "$work/out.txt" \
+            "$expected"
+    else
+        grep -i 'ctrl+alt+k' "$KAZELO_LOG"
+    fi
+fi
 
 # Auto mode: a second editor in front becomes the target.
 wl_editor_start "$work/other.txt" || e2e_abort "the second editor did not start"
