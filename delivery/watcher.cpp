@@ -85,7 +85,8 @@ struct THdlkansiThread::Impl {
     }
 
     // Called with `mutex` held.
-    void ClearTarget(WindowId own) {
+    void ClearTarget(WindowId own, const char* why) {
+        if (trace && target.window != own) trace(std::string("watcher: no target: ") + why);
         if (!lastStatus.empty()) {
             lastStatus.clear();
             view.PostStatusHint("");
@@ -142,7 +143,7 @@ struct THdlkansiThread::Impl {
     // Fixed mode, once the target's title is read: a target without title is lost.
     void DecideFixed(bool titled, WindowId own) {
         if (titled) return;
-        ClearTarget(own);
+        ClearTarget(own, "the fixed window has no title");
         fallBackPending = true;
         // The window sets auto mode on its own thread, together with what shows the mode, so
         // that a switch of the mode there can never leave the two disagreeing. Until that
@@ -154,7 +155,7 @@ struct THdlkansiThread::Impl {
     // Auto mode, with Kazelo's own window in front: the target stays while it has a title.
     void DecideOwnInFront(bool targetTitled, WindowId own) {
         noneSeen = false;
-        if (!targetTitled) ClearTarget(own);
+        if (!targetTitled) ClearTarget(own, "Kazelo in front, and the target has no title");
     }
 
     // Auto mode, with another window (or none) in front, once its title is read. A window
@@ -181,7 +182,7 @@ struct THdlkansiThread::Impl {
             noneSeen = false;
         }
         if (title.empty()) {
-            ClearTarget(own);
+            ClearTarget(own, "the window in front has no title");
             return false;
         }
         if (front != target.window || targetWasGone) {

@@ -11,9 +11,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QUrl>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 
+#include "delivery/qt/own_window.h"
 #include "texts/kazelo_error.h"
 
 namespace kazelo {
@@ -164,6 +166,25 @@ TEST(QtClipboardX11, AnotherProgramsClipboardComesBack) {
     EXPECT_EQ(QImage::fromData(png).convertToFormat(QImage::Format_RGB32), TestImage());
     EXPECT_EQ(Xclip(QStringLiteral("application/x-kazelo-test")), QByteArray("\0\1\2\xff", 4));
     EXPECT_TRUE(Xclip(QStringLiteral("text/uri-list")).startsWith("file:///home/u/a.txt"));
+}
+
+// Kazelo's windows are reported under its main window's id, the one the Watcher knows as its
+// own: a second top-level window (the search window) shown later must not take its place.
+TEST(OwnWindowId, StaysTheMainWindowsWhenAnotherWindowShows) {
+    OwnWindowId own;
+    QWindow palette;
+    palette.show();
+    const WindowId paletteId = static_cast<WindowId>(palette.winId());
+    EXPECT_EQ(own.Load(), paletteId);
+    QWindow search;
+    search.show();
+    ASSERT_NE(static_cast<WindowId>(search.winId()), paletteId);
+    EXPECT_EQ(own.Load(), paletteId);
+    search.hide();
+    search.show();
+    palette.hide();
+    palette.show();
+    EXPECT_EQ(own.Load(), static_cast<WindowId>(palette.winId()));
 }
 
 }  // namespace
