@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "clipboard.h"
+#include "delivery/debug_trace.h"
 #include "delivery/kept_clipboard.h"
 #include "desktop.h"
 #include "ext-data-control-v1-client-protocol.h"
@@ -276,6 +277,12 @@ class DataControlClipboard : public ClipboardWriter {
                 done += static_cast<std::size_t>(n);
             }
             ++self->fetches_;
+            if (self->trace_) {
+                self->trace_(std::string("clipboard: ") +
+                             (source == self->primary_ ? "primary" : "clipboard") + " read as " +
+                             mimeType + ", " + std::to_string(done) + " of " +
+                             std::to_string(bytes.size()) + " bytes");
+            }
         }
         close(fd);
     }
@@ -298,7 +305,8 @@ class DataControlClipboard : public ClipboardWriter {
     std::shared_ptr<const KeptClipboard> restoredFormats_;
     KeptClipboard kept_;                                             // Keep
     std::map<typename P::Offer*, std::vector<std::string>> offers_;  // and their types
-    typename P::Offer* current_ = nullptr;  // the clipboard's selection, whoever holds it
+    DebugTrace trace_ = TraceFromEnvironment();  // KAZELO_DEBUG=1: who read what
+    typename P::Offer* current_ = nullptr;       // the clipboard's selection, whoever holds it
     std::string text_;
     TextEncoding encoding_ = TextEncoding::Cp932;
     int fetches_ = 0;
