@@ -19,6 +19,7 @@
 
 #include "app/KazeloUnit1.h"
 #include "app/error_box.h"
+#include "app/held_click.h"
 #include "app/mode_button.h"
 #include "app/page_control.h"
 #include "app/tooltip_filter.h"
@@ -72,6 +73,8 @@ void TForm1::FormCreat() {
     frame_->SetRestoreClipboard(RestoreClipboardAction->isChecked());
     // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
     QCoreApplication::instance()->installEventFilter(this);
+    // A click whose release a window manager's grab moved elsewhere (see held_click.h).
+    new HeldClickKeeper(this, trace_);
     TagTexts();  // built here, at start-up, not at the first tag click
     ReadSettings(settingsPath_, *this);
     ColourPreviews();
