@@ -14,12 +14,12 @@ HeldClickKeeper::HeldClickKeeper(QObject* parent, std::function<void(const std::
 
 bool HeldClickKeeper::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-        type != QEvent::MouseButtonRelease) {
-        return false;
-    }
+    // The second press of a double click comes as MouseButtonDblClick alone (no press of its
+    // own): it starts a click as a press does.
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (type == QEvent::MouseButtonPress) {
+    if (press) {
         auto* button = qobject_cast<QAbstractButton*>(watched);
         if (button != nullptr && mouse->button() == Qt::LeftButton) {
             pressed_ = button;

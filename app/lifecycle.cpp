@@ -148,13 +148,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         trace_(event->type() == QEvent::Enter ? "pointer in" : "pointer out");
     }
     if ((event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick ||
          event->type() == QEvent::MouseButtonRelease) &&
         watched->isWidgetType() && trace_) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPointF at = mouse->position();
-        trace_(std::string(event->type() == QEvent::MouseButtonPress ? "press" : "release") +
-               " on " + watched->objectName().toStdString() + " at " + std::to_string(int(at.x())) +
-               "," + std::to_string(int(at.y())) +
+        const char* what = event->type() == QEvent::MouseButtonPress      ? "press"
+                           : event->type() == QEvent::MouseButtonDblClick ? "double press"
+                                                                          : "release";
+        trace_(std::string(what) + " on " + watched->objectName().toStdString() + " at " +
+               std::to_string(int(at.x())) + "," + std::to_string(int(at.y())) +
                (static_cast<QWidget*>(watched)->isEnabled() ? "" : " (disabled)"));
     }
     if (event->type() == QEvent::KeyPress && frame_ && frame_->Busy()) {

@@ -34,6 +34,9 @@ TEST(HeldClick, AReleaseReportedElsewhereWithoutMotionIsAClickWhereItWasPressed)
         std::vector<Move> moves;  // between the press (time 100) and the release (time 112)
         QPointF release;
         int clicks;
+        // The press is the second of a double click: Qt sends it as MouseButtonDblClick alone,
+        // after a first click in place (press at 80, release at 90, counted in `clicks`).
+        bool second = false;
     };
     const QPointF inside(10, 10), outside(30, 10);
     const std::vector<Case> cases = {
@@ -42,6 +45,10 @@ TEST(HeldClick, AReleaseReportedElsewhereWithoutMotionIsAClickWhereItWasPressed)
         {"only Qt's stand-in motion, at the release's time", {{outside, 112}}, outside, 1},
         {"dragged away before the release", {{outside, 106}, {outside, 112}}, outside, 0},
         {"dragged away and back", {{outside, 104}, {inside, 108}}, inside, 1},
+        {"double click in place", {}, inside, 2, true},
+        {"double click, second release reported outside, no motion", {}, outside, 2, true},
+        {"double click, only Qt's stand-in motion", {{outside, 112}}, outside, 2, true},
+        {"double click, second press dragged away", {{outside, 106}}, outside, 1, true},
     };
     QWidget window;
     QToolButton button(&window);
@@ -59,12 +66,17 @@ TEST(HeldClick, AReleaseReportedElsewhereWithoutMotionIsAClickWhereItWasPressed)
         SCOPED_TRACE(c.what);
         clicks = 0;
         lines.clear();
-        Send(button, QEvent::MouseButtonPress, inside, 100);
+        if (c.second) {
+            Send(button, QEvent::MouseButtonPress, inside, 80);
+            Send(button, QEvent::MouseButtonRelease, inside, 90);
+        }
+        Send(button, c.second ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, inside,
+             100);
         for (const Move& move : c.moves) Send(button, QEvent::MouseMove, move.at, move.time);
         Send(button, QEvent::MouseButtonRelease, c.release, 112);
         EXPECT_EQ(clicks, c.clicks);
         EXPECT_FALSE(button.isDown());
-        const bool kept = c.clicks == 1 && c.release == outside;
+        const bool kept = c.clicks == (c.second ? 2 : 1) && c.release == outside;
         EXPECT_EQ(lines.size(), kept ? 1u : 0u);
     }
     EXPECT_EQ(nextClicks, 0) << "the button the release was reported over is not clicked";
