@@ -19,6 +19,7 @@
 
 #include "app/KazeloUnit1.h"
 #include "app/error_box.h"
+#include "app/held_click.h"
 #include "app/mode_button.h"
 #include "app/page_control.h"
 #include "app/tooltip_filter.h"
@@ -72,6 +73,8 @@ void TForm1::FormCreat() {
     frame_->SetRestoreClipboard(RestoreClipboardAction->isChecked());
     // A delivery's Ctrl+V that reaches our own window missed its target (see eventFilter).
     QCoreApplication::instance()->installEventFilter(this);
+    // A click whose release a window manager's grab moved elsewhere (see held_click.h).
+    new HeldClickKeeper(this, trace_);
     TagTexts();  // built here, at start-up, not at the first tag click
     ReadSettings(settingsPath_, *this);
     ColourPreviews();
@@ -145,13 +148,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         trace_(event->type() == QEvent::Enter ? "pointer in" : "pointer out");
     }
     if ((event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick ||
          event->type() == QEvent::MouseButtonRelease) &&
         watched->isWidgetType() && trace_) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPointF at = mouse->position();
-        trace_(std::string(event->type() == QEvent::MouseButtonPress ? "press" : "release") +
-               " on " + watched->objectName().toStdString() + " at " + std::to_string(int(at.x())) +
-               "," + std::to_string(int(at.y())) +
+        const char* what = event->type() == QEvent::MouseButtonPress      ? "press"
+                           : event->type() == QEvent::MouseButtonDblClick ? "double press"
+                                                                          : "release";
+        trace_(std::string(what) + " on " + watched->objectName().toStdString() + " at " +
+               std::to_string(int(at.x())) + "," + std::to_string(int(at.y())) +
                (static_cast<QWidget*>(watched)->isEnabled() ? "" : " (disabled)"));
     }
     if (event->type() == QEvent::KeyPress && frame_ && frame_->Busy()) {

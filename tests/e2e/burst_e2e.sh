@@ -2,9 +2,10 @@
 # Delivery under real use: Kazelo on a virtual X display with the given window manager and
 # editor, driven by real clicks as fast as a user can make them. Every click must land once, in
 # the order clicked, byte for byte: bursts of twenty symbol buttons with no pause and with
-# 50 ms between clicks, double clicks, a target stopped for one second and for three, Shift
-# held during a click, Kazelo closed right after a click (the editor survives and holds the
-# text), and a program that takes the clipboard back at once (the error box).
+# 50 ms between clicks, clicks held by a stopped window manager, double clicks, a target
+# stopped for one second and for three, Shift held during a click, Kazelo closed right after a
+# click (the editor survives and holds the text), and a program that takes the clipboard back
+# at once (the error box).
 # Usage: burst_e2e.sh <kazelo> <symbol_table tool> <openbox|fluxbox|icewm|none> <featherpad|mousepad>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,6 +42,21 @@ x11_chords_watch 20 30
 x11_click_run 0.05 1 "${burst[@]}"
 x11_expect_clicks "${burst[@]}"
 check_editor "20 clicks 50 ms apart land once each, in order"
+
+# Clicks the window manager holds: a manager that focuses a window on a click grabs the press
+# on Kazelo (which has not the focus: the editor has) and freezes the pointer until it lets the
+# press through. Stopped, it lets both clicks through only once it goes on, when the pointer is
+# already on the second button: the X server then reports the first release there, and the
+# first click must still land once, before the second. The pause is the case itself.
+x11_target_editor
+x11_chords_watch 2 30
+x11_wm_signal STOP
+echo "  the window manager stopped during two clicks 50 ms apart, going on 0.5 s later"
+x11_click_run 0.05 1 "${SYMBOL_NAMES[58]}" "${SYMBOL_NAMES[59]}"
+sleep 0.5
+x11_wm_signal CONT
+x11_expect_clicks "${SYMBOL_NAMES[58]}" "${SYMBOL_NAMES[59]}"
+check_editor "two clicks held by the window manager land once each, in order"
 
 doubles=("${SYMBOL_NAMES[@]:40:10}")
 x11_target_editor

@@ -31,6 +31,8 @@
 #   x11_chords_watch <n> <bound s>, x11_chords_wait
 #                                 counts Kazelo's Ctrl+V chords in the background from now on;
 #                                 waits until <n> were typed, all keys up (see there)
+#   x11_wm_signal <STOP|CONT>     stops the window manager, or lets it go on (nothing without
+#                                 one): a manager that is slow to handle what it holds
 #
 # HOME and the XDG folders point into X11_DIR, so no user settings are read and nothing is left
 # behind; the session bus is cut off, so FeatherPad never hands files to another copy.
@@ -391,6 +393,10 @@ sys.exit("%d of %d chords typed within %gs" % (count, want, bound))
 '
 _X11_CHORDS_PID=""
 _X11_CHORDS_BOUND=0
+x11_wm_signal() {  # <STOP|CONT>
+    [[ -z $_X11_WM_PID ]] || kill -"$1" "$_X11_WM_PID"
+}
+
 x11_chords_watch() {  # <n> <bound seconds>
     /usr/bin/python3 -c "$_X11_CHORDS_PY" "$1" "$2" 2>"$X11_DIR/chords" &
     _X11_CHORDS_PID=$!
