@@ -38,6 +38,7 @@ struct PasteFrame::Run {
     bool activated = false;                // ReleaseTarget is due
     std::int64_t focusDeadline = 0;        // the target must hold the focus by then
     std::int64_t nextActivation = 0;       // when to ask again for the target's activation
+    std::int64_t letGoDeadline = 0;        // the last chord's keys are up by then, or held
     std::int64_t fetchDeadline = 0;        // the target must have read the text by then
     std::int64_t readBound = 0;            // a target still asking after its read is done then
     std::int64_t keysDown = 0;             // when the chord went
@@ -213,6 +214,7 @@ void PasteFrame::Activate() {
     input_.ActivateTarget(run_->target, run_->own);
     run_->activated = true;
     run_->focusLooks = 0;
+    run_->letGoDeadline = 0;
     run_->focusDeadline = now + timing_.focusBound;
     run_->nextActivation = now + timing_.reactivate;
 }
@@ -222,10 +224,22 @@ void PasteFrame::Activate() {
 // nothing if it never comes. A window manager may hand the focus back to Kazelo after it
 // gave it to the target (a click on Kazelo that it had held back), so the target is asked
 // again while the wait lasts. Without a target (Kazelo's own window stands for none) the keys
-// go to Kazelo itself, as they always did.
+// go to Kazelo itself, as they always did. Either way the chord also waits until the window
+// system shows the last chord's keys up (KeysLetGo), for `letGoBound` at most.
 PasteFrame::Next PasteFrame::LookForFocus() {
-    if (run_->target == run_->own) return PressKeys();
     const std::int64_t now = timers_.NowMs();
+    if (!input_.KeysLetGo()) {
+        if (run_->letGoDeadline == 0) {
+            run_->letGoDeadline = now + timing_.letGoBound;
+            if (trace_) trace_("paste: the last chord's keys are not seen up yet");
+        }
+        if (now < run_->letGoDeadline) {
+            // The focus bound counts from the end of this wait.
+            run_->focusDeadline = std::max(run_->focusDeadline, now + timing_.focusBound);
+            return {Next::Later, timing_.poll};
+        }
+    }
+    if (run_->target == run_->own) return PressKeys();
     if (input_.TargetHasFocus(run_->target)) {
         if (++run_->focusLooks >= 2) return PressKeys();
     } else {

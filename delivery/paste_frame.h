@@ -37,9 +37,12 @@ class PasteReport {
 
 // Timing of one delivery, in milliseconds.
 struct PasteTiming {
-    int hold = 100;         // V held down
-    int poll = 5;           // between looks at the focus and at the clipboard
-    int reactivate = 100;   // a target without the focus is asked again after this
+    int hold = 100;        // V held down
+    int poll = 5;          // between looks at the focus and at the clipboard
+    int reactivate = 100;  // a target without the focus is asked again after this
+    // The chord waits for the window system to show the last chord's keys up
+    // (InputTarget::KeysLetGo); a key still down after this is taken for one the user holds.
+    int letGoBound = 1000;
     int focusBound = 1000;  // the target must hold the focus within this
     int fetchBound = 1500;  // a target that has not read the text by then is given up on
     int settle = 100;       // a target that read the text is done once it asks nothing for this

@@ -105,6 +105,12 @@ class InputTarget {
     virtual void SendKey(Key key, bool down) = 0;
     // Presses again what ReleaseModifiers let go.
     virtual void RestoreModifiers() = 0;
+    // True once the window system shows every key Kazelo let go as up. A window manager's grab
+    // can freeze the keyboard (fluxbox holds it while it handles a click on an unfocused
+    // window): the keys sent meanwhile wait in the server, whose view still shows the last
+    // chord's keys down until it thaws. The next chord waits for this, so that ReleaseModifiers
+    // reads what the user holds, not Kazelo's own Ctrl.
+    virtual bool KeysLetGo() { return true; }
     // Undo what ActivateTarget attached (Win32 thread input); flush pending requests.
     virtual void ReleaseTarget() = 0;
     // False when the window system would drop synthetic keys sent to `target` (on Windows: a

@@ -108,16 +108,32 @@ class FakeDesktop::FakeInput : public InputTarget {
         return target != 0 && desktop_.foreground_ == target;
     }
 
+    // Modifier keys the keyboard shows down are taken for the user's, as the X11 backend
+    // takes them: let go now, pressed again by RestoreModifiers.
     void ReleaseModifiers() override {
         std::lock_guard lock(desktop_.mutex_);
         desktop_.Record("modifiers release");
         desktop_.modifiersReleased_ = true;
+        releasedKeys_.clear();
+        for (Key key : {Key::Control, Key::Shift}) {
+            if (desktop_.keysDown_.count(key) != 0) releasedKeys_.push_back(key);
+        }
+        for (Key key : releasedKeys_) desktop_.SendKey(key, false);
     }
 
     void RestoreModifiers() override {
         std::lock_guard lock(desktop_.mutex_);
         desktop_.Record("modifiers restore");
         desktop_.modifiersReleased_ = false;
+        for (Key key : releasedKeys_) desktop_.SendKey(key, true);
+        releasedKeys_.clear();
+    }
+
+    bool KeysLetGo() override {
+        std::lock_guard lock(desktop_.mutex_);
+        std::erase_if(desktop_.letGo_,
+                      [this](Key key) { return desktop_.keysDown_.count(key) == 0; });
+        return desktop_.letGo_.empty();
     }
 
     bool KeysReach(WindowId target) override {
@@ -131,25 +147,7 @@ class FakeDesktop::FakeInput : public InputTarget {
     void SendKey(Key key, bool down) override {
         std::lock_guard lock(desktop_.mutex_);
         desktop_.Record(std::string("key ") + kKeyNames[key] + (down ? " down" : " up"));
-        if (!down) {
-            desktop_.keysDown_.erase(key);
-            return;
-        }
-        desktop_.keysDown_.insert(key);
-        if (key == Key::Control || key == Key::Shift) return;
-        const bool otherModifiers = desktop_.modifiersHeld_ && !desktop_.modifiersReleased_;
-        if (desktop_.focusThief_ != 0) {
-            desktop_.foreground_ = std::exchange(desktop_.focusThief_, 0);
-            desktop_.Changed();
-        }
-        const WindowId front = desktop_.foreground_;
-        if (front == 0 || otherModifiers) return;
-        const auto program = desktop_.programs_.find(front);
-        const PasteChord chord =
-            program == desktop_.programs_.end() ? PasteChord::CtrlV : program->second.pastesWith;
-        const std::vector<Key> keys = ChordKeys(chord);
-        if (std::set<Key>(keys.begin(), keys.end()) != desktop_.keysDown_) return;
-        desktop_.Paste(front, ChordReadsPrimary(chord));
+        desktop_.SendKey(key, down);
     }
 
     void ReleaseTarget() override {
@@ -173,7 +171,57 @@ class FakeDesktop::FakeInput : public InputTarget {
 
   private:
     FakeDesktop& desktop_;
+    std::vector<Key> releasedKeys_;  // by ReleaseModifiers
 };
+
+// A key sent while the keyboard is frozen waits, unseen by the windows and by the keyboard's
+// state, until it thaws.
+void FakeDesktop::SendKey(Key key, bool down) {
+    std::erase(letGo_, key);
+    if (!down) letGo_.push_back(key);
+    if (keyboardFrozen_) {
+        frozenKeys_.emplace_back(key, down);
+        return;
+    }
+    HandleKey(key, down);
+}
+
+// The chord a window pastes with (Ctrl+V unless set) makes the foreground window read the
+// clipboard, unless another modifier is down (the target then sees another chord and pastes
+// nothing).
+void FakeDesktop::HandleKey(Key key, bool down) {
+    if (!down) {
+        keysDown_.erase(key);
+        return;
+    }
+    keysDown_.insert(key);
+    if (key == Key::Control || key == Key::Shift) return;
+    const bool otherModifiers = modifiersHeld_ && !modifiersReleased_;
+    if (focusThief_ != 0) {
+        foreground_ = std::exchange(focusThief_, 0);
+        Changed();
+    }
+    const WindowId front = foreground_;
+    if (front == 0 || otherModifiers) return;
+    const auto program = programs_.find(front);
+    const PasteChord chord =
+        program == programs_.end() ? PasteChord::CtrlV : program->second.pastesWith;
+    const std::vector<Key> keys = ChordKeys(chord);
+    if (std::set<Key>(keys.begin(), keys.end()) != keysDown_) return;
+    Paste(front, ChordReadsPrimary(chord));
+}
+
+void FakeDesktop::SetKeyboardFrozen(bool frozen) {
+    std::lock_guard lock(mutex_);
+    keyboardFrozen_ = frozen;
+    if (frozen) return;
+    for (const auto& [key, down] : std::exchange(frozenKeys_, {})) HandleKey(key, down);
+}
+
+std::set<Key> FakeDesktop::KeysDown() const {
+    std::lock_guard lock(mutex_);
+    return keysDown_;
+}
 
 class FakeDesktop::FakeClipboard : public ClipboardWriter {
   public:

@@ -75,6 +75,12 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void StealFocusAtNextChord(WindowId window);
     // The user holds modifier keys; the delivery must let go of them for its chord.
     void SetHeldModifiers(bool held);
+    // A window manager's grab freezes the keyboard (fluxbox, while it handles a click on an
+    // unfocused window): keys sent meanwhile wait, unseen by the windows and by the keyboard's
+    // state, and are handled in order once it thaws.
+    void SetKeyboardFrozen(bool frozen);
+    // The keys the keyboard shows down: those sent and handled.
+    std::set<Key> KeysDown() const;
     // What each window pasted, in order (CP932 bytes).
     std::vector<std::string> Pasted(WindowId window) const;
     // Window sources tell the Watcher of changes (the event path) instead of being polled.
@@ -116,6 +122,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void Changed();                 // with mutex_ held: wakes a waiting source
     // With mutex_ held: `window` reads the clipboard (or PRIMARY).
     void Paste(WindowId window, bool primary = false);
+    // With mutex_ held: a synthetic key, handled now or once the keyboard thaws.
+    void SendKey(Key key, bool down);
+    void HandleKey(Key key, bool down);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -149,6 +158,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     };
     std::map<WindowId, Program> programs_;
     std::set<Key> keysDown_;
+    std::vector<Key> letGo_;  // keys sent up, perhaps not handled yet (KeysLetGo)
+    bool keyboardFrozen_ = false;
+    std::vector<std::pair<Key, bool>> frozenKeys_;  // sent while frozen: key, down
     std::set<WindowId> keysBlocked_;
     std::string primary_;  // the PRIMARY selection's text
     bool primaryOwned_ = false;

@@ -97,13 +97,16 @@ class X11Input : public InputTarget {
 
     // Modifier keys held now, other than Lock (a toggle whose key is not held): the keys of
     // the modifier map that the keyboard reports down. They are let go through XTest, as a
-    // user's xdotool or on-screen keyboard holds them.
+    // user's xdotool or on-screen keyboard holds them. A key Kazelo let go itself whose release
+    // the server has not handled yet (a frozen keyboard, see KeysLetGo) is Kazelo's, not the
+    // user's: pressed again after the chord, it would stay down.
     void ReleaseModifiers() override {
         released_.clear();
         if (!x_.Ok()) return;
         auto keymapCookie = xcb_query_keymap(x_.Raw());
         auto mapCookie = xcb_get_modifier_mapping(x_.Raw());
         xcb_query_keymap_reply_t* keymap = xcb_query_keymap_reply(x_.Raw(), keymapCookie, nullptr);
+        if (keymap != nullptr) ForgetHandledReleases(*keymap);
         xcb_get_modifier_mapping_reply_t* map =
             xcb_get_modifier_mapping_reply(x_.Raw(), mapCookie, nullptr);
         if (keymap != nullptr && map != nullptr) {
@@ -114,8 +117,7 @@ class X11Input : public InputTarget {
                 for (int i = 0; i < perModifier; ++i) {
                     const xcb_keycode_t code = codes[modifier * perModifier + i];
                     const bool down = code != 0 && (keymap->keys[code / 8] >> (code % 8)) & 1;
-                    if (down &&
-                        std::find(released_.begin(), released_.end(), code) == released_.end()) {
+                    if (down && !Contains(letGo_, code) && !Contains(released_, code)) {
                         released_.push_back(code);
                     }
                 }
@@ -132,6 +134,18 @@ class X11Input : public InputTarget {
     }
 
     void SendKey(Key key, bool down) override { FakeKey(keys_[key], down); }
+
+    // The keyboard's state as the server has handled it: it shows a release only once the
+    // keyboard is not frozen by a grab.
+    bool KeysLetGo() override {
+        if (!x_.Ok() || letGo_.empty()) return true;
+        xcb_query_keymap_reply_t* keymap =
+            xcb_query_keymap_reply(x_.Raw(), xcb_query_keymap(x_.Raw()), nullptr);
+        if (keymap == nullptr) return true;
+        ForgetHandledReleases(*keymap);
+        std::free(keymap);
+        return letGo_.empty();
+    }
 
     // The keys went on this connection: a round trip first, so that the server has handed
     // them to the target before the ping, which goes on another.
@@ -152,8 +166,21 @@ class X11Input : public InputTarget {
     }
 
   private:
+    static bool Contains(const std::vector<xcb_keycode_t>& codes, xcb_keycode_t code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    }
+
+    // Drops from letGo_ the keys that `keymap` shows up: their release has been handled.
+    void ForgetHandledReleases(const xcb_query_keymap_reply_t& keymap) {
+        std::erase_if(letGo_, [&keymap](xcb_keycode_t code) {
+            return ((keymap.keys[code / 8] >> (code % 8)) & 1) == 0;
+        });
+    }
+
     void FakeKey(xcb_keycode_t code, bool down) {
         if (!x_.Ok() || code == 0) return;
+        std::erase(letGo_, code);
+        if (!down) letGo_.push_back(code);
         xcb_test_fake_input(x_.Raw(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code,
                             XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         // Sent now, so that the hold between the keys is real on the server.
@@ -202,6 +229,7 @@ class X11Input : public InputTarget {
     X11Ping ping_;  // a connection of its own: it listens to the root while it waits
     std::function<void()> syncToolkit_;
     std::vector<xcb_keycode_t> released_;  // modifier keys let go for the chord
+    std::vector<xcb_keycode_t> letGo_;     // keys let go, not yet seen up by the server
     bool xkbReady_ = false;
     xkb_context* xkb_ = nullptr;
     xcb_window_t clock_ = XCB_NONE;

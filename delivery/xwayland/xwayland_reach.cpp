@@ -56,6 +56,7 @@ class ReachInput : public InputTarget {
     void ReleaseModifiers() override { x11_.ReleaseModifiers(); }
     void SendKey(Key key, bool down) override { x11_.SendKey(key, down); }
     void RestoreModifiers() override { x11_.RestoreModifiers(); }
+    bool KeysLetGo() override { return x11_.KeysLetGo(); }
     void ReleaseTarget() override { x11_.ReleaseTarget(); }
     bool AskTargetCaughtUp(WindowId target) override {
         return target != kOutsideX11 && x11_.AskTargetCaughtUp(target);

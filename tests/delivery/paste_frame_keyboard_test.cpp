@@ -1,0 +1,51 @@
+// The keys of a burst's chords, against a keyboard that a window manager's grab freezes for a
+// while (fluxbox, as it handles a click on Kazelo during a burst).
+#include <string>
+#include <vector>
+
+#include "paste_frame_fixture.h"
+
+namespace kazelo::testing {
+
+namespace {
+
+// While the keyboard is frozen a chord's releases wait in the window system, whose keyboard
+// still shows Ctrl down. The next chord must not take that Ctrl for one the user holds and press
+// it again after its own: every key is up once the burst is over.
+TEST_F(PasteFrameTest, AKeyboardFrozenAcrossDeliveriesLeavesNoKeyDown) {
+    struct Case {
+        const char* what;
+        int frozenMs;  // from the read of the fourth text
+    };
+    const std::vector<Case> cases = {
+        {"frozen 300 ms", 300},
+        {"frozen 40 ms", 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowId target = desktop_.AddWindow(c.what);
+        desktop_.SetForeground(target);
+        pacer_.RunCycle();
+        ASSERT_EQ(watcher_->Target().window, target);
+        desktop_.SetForeground(own_);
+        Restart(PasteTiming{});
+        const std::vector<std::string> texts = {"1", "2", "3", "4", "5", "6", "7"};
+        for (const auto& t : texts) Click(t);
+        int thawAt = -1;
+        for (int now = 0; now < 5000 && frame_->Busy(); ++now) {
+            desktop_.RunTimers(1);
+            if (thawAt < 0 && desktop_.Pasted(target).size() == 4) {
+                desktop_.SetKeyboardFrozen(true);
+                thawAt = now + c.frozenMs;
+            }
+            if (now == thawAt) desktop_.SetKeyboardFrozen(false);
+        }
+        desktop_.SetKeyboardFrozen(false);
+        EXPECT_FALSE(frame_->Busy());
+        EXPECT_EQ(desktop_.Pasted(target), texts);
+        EXPECT_TRUE(desktop_.KeysDown().empty());
+    }
+}
+
+}  // namespace
+}  // namespace kazelo::testing
