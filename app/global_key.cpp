@@ -89,22 +89,20 @@ GlobalSearchKey::Outcome GlobalSearchKey::Start(const QString& platform) {
     // XWayland's would pass it on only while an X window has the focus.
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         (platform == QLatin1String("wayland") || platform == QLatin1String("xcb"))) {
-        auto* key = new GnomeSearchKey(pressed_, this);
+        auto key = std::make_unique<GnomeSearchKey>(pressed_, this);
         switch (key->Start()) {
             case GnomeSearchKey::Hold::Held:
+                (void)key.release();  // owned by this object, as its Qt child
                 return {true, {}, {}};
             case GnomeSearchKey::Hold::Taken:
-                delete key;
                 return {false, TakenProblem(), kTakenNote};
             case GnomeSearchKey::Hold::OldExtension:
-                delete key;
                 return {false,
                         "Kazelo's GNOME Shell extension does not offer " +
                             std::string(kSearchKeyName) +
                             " (one older than this Kazelo: install it again and log in anew)",
                         {}};
             case GnomeSearchKey::Hold::NoExtension:
-                delete key;
                 break;
         }
     }

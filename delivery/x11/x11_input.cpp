@@ -116,7 +116,7 @@ class X11Input : public InputTarget {
                 if (modifier == 1) continue;  // Lock
                 for (int i = 0; i < perModifier; ++i) {
                     const xcb_keycode_t code = codes[modifier * perModifier + i];
-                    const bool down = code != 0 && (keymap->keys[code / 8] >> (code % 8)) & 1;
+                    const bool down = code != 0 && KeyDown(*keymap, code);
                     if (down && !Contains(letGo_, code) && !Contains(released_, code)) {
                         released_.push_back(code);
                     }
@@ -166,15 +166,17 @@ class X11Input : public InputTarget {
     }
 
   private:
+    static bool KeyDown(const xcb_query_keymap_reply_t& keymap, xcb_keycode_t code) {
+        return (keymap.keys[code / 8] >> (code % 8)) & 1;
+    }
+
     static bool Contains(const std::vector<xcb_keycode_t>& codes, xcb_keycode_t code) {
         return std::find(codes.begin(), codes.end(), code) != codes.end();
     }
 
     // Drops from letGo_ the keys that `keymap` shows up: their release has been handled.
     void ForgetHandledReleases(const xcb_query_keymap_reply_t& keymap) {
-        std::erase_if(letGo_, [&keymap](xcb_keycode_t code) {
-            return ((keymap.keys[code / 8] >> (code % 8)) & 1) == 0;
-        });
+        std::erase_if(letGo_, [&keymap](xcb_keycode_t code) { return !KeyDown(keymap, code); });
     }
 
     void FakeKey(xcb_keycode_t code, bool down) {
