@@ -130,6 +130,9 @@ _e2e_exit() {
     set +e
     trap - EXIT
     [[ $_E2E_END != hand_over ]] || exit "$status"
+    # E2E_KEEP_LOG=<file>: Kazelo's output (its trace with KAZELO_DEBUG=1) outlives the test's
+    # scratch folder, for a failure that shows once in many runs.
+    if [[ -n ${E2E_KEEP_LOG:-} && -f ${KAZELO_LOG:-} ]]; then cp "$KAZELO_LOG" "$E2E_KEEP_LOG"; fi
     for ((i = ${#_E2E_CLEANUPS[@]} - 1; i >= 0; i--)); do
         [[ ${_E2E_CLEANUPS[i]%% *} != "$BASHPID" ]] || eval "${_E2E_CLEANUPS[i]#* }"
     done
