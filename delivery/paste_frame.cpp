@@ -39,6 +39,8 @@ struct PasteFrame::Run {
     std::int64_t focusDeadline = 0;        // the target must hold the focus by then
     std::int64_t nextActivation = 0;       // when to ask again for the target's activation
     std::int64_t letGoDeadline = 0;        // the last chord's keys are up by then, or held
+    bool primaryAwaited = false;           // the keys wait for PRIMARY to reach its readers
+    std::int64_t primaryDeadline = 0;      // ... until then
     std::int64_t fetchDeadline = 0;        // the target must have read the text by then
     std::int64_t readBound = 0;            // a target still asking after its read is done then
     std::int64_t keysDown = 0;             // when the chord went
@@ -208,6 +210,8 @@ void PasteFrame::Activate() {
         if (run_->primary) {
             clipboard_.OfferPrimary(true);
             run_->primaryOffered = true;
+            run_->primaryAwaited = primaryMisses_ < 2;
+            run_->primaryDeadline = timers_.NowMs() + timing_.primaryBound;
         }
     }
     const std::int64_t now = timers_.NowMs();
@@ -240,6 +244,7 @@ PasteFrame::Next PasteFrame::LookForFocus() {
         }
     }
     if (run_->target == run_->own) return PressKeys();
+    if (!PrimaryReached(now)) return {Next::Later, timing_.poll};
     if (input_.TargetHasFocus(run_->target)) {
         if (++run_->focusLooks >= 2) return PressKeys();
     } else {
@@ -251,6 +256,31 @@ PasteFrame::Next PasteFrame::LookForFocus() {
         }
     }
     return {Next::Later, timing_.poll};
+}
+
+// A target that pastes PRIMARY would find nothing there before it has reached the programs
+// that read it; past the bound the keys go all the same.
+bool PasteFrame::PrimaryReached(std::int64_t now) {
+    if (!run_->primaryAwaited) return true;
+    if (clipboard_.PrimaryReached()) {
+        run_->primaryAwaited = false;
+        primaryMisses_ = 0;
+        if (trace_) {
+            const std::int64_t waited = now - (run_->primaryDeadline - timing_.primaryBound);
+            trace_("paste: the primary selection reached its readers after " +
+                   std::to_string(waited) + " ms");
+        }
+        return true;
+    }
+    if (now < run_->primaryDeadline) return false;
+    run_->primaryAwaited = false;
+    ++primaryMisses_;
+    if (trace_)
+        trace_(primaryMisses_ >= 2
+                   ? "paste: the primary selection did not show as reached twice in a row; "
+                     "the keys no longer wait for it"
+                   : "paste: the primary selection does not show as reached; the keys go");
+    return true;
 }
 
 void PasteFrame::KeysReachedOwnWindow() {

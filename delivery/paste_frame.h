@@ -50,6 +50,9 @@ struct PasteTiming {
     // (InputTarget::AskTargetCaughtUp); until it answers, it is waited for up to this after them.
     int answerBound = 10000;
     int resends = 3;  // keys that reached Kazelo's own window are sent again this often
+    // The keys wait at most this long after PRIMARY is offered for it to reach the programs
+    // that paste it (ClipboardWriter::PrimaryReached).
+    int primaryBound = 500;
 };
 
 // Status-line note when the target never took the focus.
@@ -132,6 +135,7 @@ class PasteFrame {
     // WaitingForFetch after `fetchBound` without a read: true while the target may still read,
     // as long as it has not answered that it handled the keys.
     bool AwaitAnswer(std::int64_t now);
+    bool PrimaryReached(std::int64_t now);
     // Entry actions of WaitingForFocus and KeysDown.
     void Activate();
     Next PressKeys();
@@ -161,6 +165,9 @@ class PasteFrame {
     bool stepPending_ = false;  // a step is scheduled: there is never more than one
     bool restore_ = false;      // SetRestoreClipboard
     bool kept_ = false;         // the clipboard's content from before this burst is kept
+    // Deliveries in a row whose PRIMARY never showed as reached within the bound: after two,
+    // the window system is taken for one that does not pass it on, and the keys no longer wait.
+    int primaryMisses_ = 0;
     DebugTrace trace_;
     // Cleared by the destructor, so that a step still queued in the event loop does nothing.
     std::shared_ptr<bool> alive_;

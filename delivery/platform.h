@@ -156,6 +156,11 @@ class ClipboardWriter {
     // had in PRIMARY is not restored: it was never Kazelo's. Window systems without a PRIMARY
     // selection do nothing.
     virtual void OfferPrimary(bool offer) { (void)offer; }
+    // True once the PRIMARY offered last can be read by every program that pastes it. Under
+    // XWayland an X program asks the X server, which learns of the selection only when the
+    // compositor's X11 window manager takes PRIMARY there on its behalf, some time after
+    // Kazelo set it: a Shift+Insert before that pastes nothing.
+    virtual bool PrimaryReached() { return true; }
 
     // What the clipboard held before Kazelo's text, on request (see PasteFrame): Keep copies
     // every format the clipboard offers now, at most kKeptClipboardBytes in all, and answers

@@ -251,11 +251,19 @@ class FakeDesktop::FakeClipboard : public ClipboardWriter {
             desktop_.Record("primary offer");
             desktop_.primary_ = desktop_.clipboard_;
             desktop_.primaryOwned_ = true;
+            desktop_.primaryReached_ = desktop_.primaryLag_ == 0;
+            ++desktop_.primaryOffers_;
+            if (desktop_.primaryLag_ > 0) desktop_.ReachPrimaryLater();
         } else if (desktop_.primaryOwned_) {
             desktop_.Record("primary give up");
             desktop_.primary_.clear();
             desktop_.primaryOwned_ = false;
         }
+    }
+
+    bool PrimaryReached() override {
+        std::lock_guard lock(desktop_.mutex_);
+        return desktop_.primaryReached_;
     }
 
     // Within the bound, as the real writers keep.
@@ -438,6 +446,18 @@ void FakeDesktop::AskClipboard() {
     if (clipboardOwned_) ++requests_;
 }
 
+void FakeDesktop::ReachPrimaryLater() {
+    timers_->After(primaryLag_, [this, offer = primaryOffers_] {
+        std::lock_guard lock(mutex_);
+        if (offer == primaryOffers_) primaryReached_ = true;
+    });
+}
+
+void FakeDesktop::SetPrimaryLag(int ms) {
+    std::lock_guard lock(mutex_);
+    primaryLag_ = ms;
+}
+
 void FakeDesktop::SetClipboardBusy(bool busy) {
     std::lock_guard lock(mutex_);
     clipboardBusy_ = busy;
@@ -450,6 +470,11 @@ void FakeDesktop::Paste(WindowId window, bool primary) {
     }
     if (pastesNothing_.count(window) != 0) {
         Record("paste refused " + std::to_string(window));
+        return;
+    }
+    if (primary && !primaryReached_) {
+        pasted_[window].push_back({});
+        Record("paste " + std::to_string(window) + " ");
         return;
     }
     const std::string& text = primary ? primary_ : clipboard_;

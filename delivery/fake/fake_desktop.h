@@ -79,6 +79,10 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // unfocused window): keys sent meanwhile wait, unseen by the windows and by the keyboard's
     // state, and are handled in order once it thaws.
     void SetKeyboardFrozen(bool frozen);
+    // PRIMARY offered reaches the programs that paste it only `ms` of virtual time later, or
+    // never (-1): an X server under XWayland learns of it through the compositor. A paste of
+    // PRIMARY before that pastes nothing.
+    void SetPrimaryLag(int ms);
     // The keys the keyboard shows down: those sent and handled.
     std::set<Key> KeysDown() const;
     // What each window pasted, in order (CP932 bytes).
@@ -125,6 +129,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // With mutex_ held: a synthetic key, handled now or once the keyboard thaws.
     void SendKey(Key key, bool down);
     void HandleKey(Key key, bool down);
+    void ReachPrimaryLater();  // with mutex_ held
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -164,6 +169,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::set<WindowId> keysBlocked_;
     std::string primary_;  // the PRIMARY selection's text
     bool primaryOwned_ = false;
+    int primaryLag_ = 0;
+    bool primaryReached_ = false;  // the PRIMARY offered last has reached its readers
+    std::uint64_t primaryOffers_ = 0;
     Formats formats_;              // the clipboard's formats, Kazelo's text as "text"
     std::optional<Formats> kept_;  // ClipboardWriter::Keep
     bool keptRestored_ = false;    // kept_ has been put back

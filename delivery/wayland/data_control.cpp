@@ -9,6 +9,7 @@
 #include <wayland-client.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,10 +24,16 @@
 #include "pipes.h"
 #include "texts/kazelo_error.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
+#include "xwayland_primary.h"
 
 namespace kazelo::wayland {
 
 namespace {
+
+std::string EnvOr(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
 
 // The two protocols differ only in their names: one set of calls per prefix.
 #define KAZELO_DATA_CONTROL(TRAITS, P, NAME, VERSION, PRIMARY_SINCE)                         \
@@ -89,6 +96,7 @@ class DataControlClipboard : public ClipboardWriter {
         };
         device_ = P::GetDevice(manager_, desktop_.Seat());
         P::Listen(device_, &listener, this);
+        primarySupported_ = P::Version(device_) >= P::kPrimarySince;
     }
 
     ~DataControlClipboard() override {
@@ -120,6 +128,7 @@ class DataControlClipboard : public ClipboardWriter {
     // The primary selection came with version 2 of wlr-data-control (ext has it from the
     // start); X programs under XWayland (xterm) paste it with Shift+Insert.
     void OfferPrimary(bool offer) override {
+        if (offer && primarySupported_) xPrimary_.Expect();
         std::lock_guard lock(desktop_.Mutex());
         if (device_ == nullptr || P::Version(device_) < P::kPrimarySince) return;
         typename P::Source* source = offer ? NewSource() : nullptr;
@@ -128,6 +137,8 @@ class DataControlClipboard : public ClipboardWriter {
         primary_ = source;
         desktop_.Pump();
     }
+
+    bool PrimaryReached() override { return xPrimary_.Reached(); }
 
     // The formats of the selection another program holds are read through pipes, all at once,
     // with the lock let go meanwhile (the Watcher's thread shares the connection). What Kazelo
@@ -299,8 +310,11 @@ class DataControlClipboard : public ClipboardWriter {
     Desktop& desktop_;
     typename P::Manager* manager_;
     typename P::Device* device_ = nullptr;
-    typename P::Source* source_ = nullptr;    // the selection Kazelo owns, if any
-    typename P::Source* primary_ = nullptr;   // the primary selection, likewise
+    typename P::Source* source_ = nullptr;   // the selection Kazelo owns, if any
+    typename P::Source* primary_ = nullptr;  // the primary selection, likewise
+    bool primarySupported_ = false;
+    // X programs under XWayland read PRIMARY from the X server named by $DISPLAY.
+    XWaylandPrimary xPrimary_{EnvOr("DISPLAY")};
     typename P::Source* restored_ = nullptr;  // the kept formats, put back (Restore)
     std::shared_ptr<const KeptClipboard> restoredFormats_;
     KeptClipboard kept_;                                             // Keep

@@ -274,5 +274,51 @@ TEST_F(PasteFrameTest, NothingKeptNothingPutBack) {
     }
 }
 
+// Under XWayland the X server learns of PRIMARY from the compositor some time after Kazelo
+// offered it, and xterm's Shift+Insert before that pastes nothing: the keys wait until it has
+// reached its readers, for the bound at most. Where it never shows as reached (a window system
+// that does not pass it on), the keys stop waiting after two deliveries.
+TEST_F(PasteFrameTest, ShiftInsertWaitsForPrimaryToReachItsReaders) {
+    struct Case {
+        const char* what;
+        int lagMs;
+        std::string pasted;        // by each of three clicks
+        std::vector<bool> waited;  // whether each click's keys waited the lag or the bound
+    };
+    const std::vector<Case> cases = {
+        {"reached after 200 ms", 200, "\xf8\x9f", {true, true, true}},
+        {"never reached", -1, "", {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart(PasteTiming{});
+        desktop_.SetPrimaryLag(c.lagMs);
+        const WindowId xterm = desktop_.AddWindow(c.what);
+        desktop_.SetProgram(xterm, {"xterm", "XTerm"}, PasteChord::ShiftInsert);
+        desktop_.SetForeground(xterm);
+        pacer_.RunCycle();
+        ASSERT_EQ(watcher_->Target().window, xterm);
+        const int bound = PasteTiming{}.primaryBound;
+        const int wait = c.lagMs > 0 ? c.lagMs : bound;
+        for (bool waited : c.waited) {
+            desktop_.SetForeground(own_);
+            Click("\xf8\x9f");
+            int keysAt = -1;
+            for (int now = 0; now < 3000 && frame_->Busy(); ++now) {
+                desktop_.RunTimers(1);
+                if (keysAt < 0 && !desktop_.KeysDown().empty()) keysAt = now;
+            }
+            ASSERT_FALSE(frame_->Busy());
+            EXPECT_EQ(desktop_.Pasted(xterm).back(), c.pasted);
+            if (waited) {
+                EXPECT_GE(keysAt, wait);
+                EXPECT_LT(keysAt, wait + 100);
+            } else {
+                EXPECT_LT(keysAt, 100);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kazelo
