@@ -52,6 +52,9 @@ struct PasteFrame::Run {
     int requestsSeen = 0;                  // the clipboard's requests at the last look
     int focusLooks = 0;                    // looks in a row that found the focus in the target
     int fetchesBefore = 0;                 // the clipboard's reads before the keys went
+    int requestsAtRead = -1;               // the clipboard's requests when the read was seen
+    bool askedAfterRead = false;           // a request came after the read
+    bool quick = false;                    // the target is known to read once
     bool keysMissed = false;               // the chord reached Kazelo's own window
     bool pasted = false;                   // the target took the text and is done with it
     int resends = 0;
@@ -304,7 +307,13 @@ PasteFrame::Next PasteFrame::PressKeys() {
     run_->keysUp = now + timing_.hold;
     run_->requestsSeen = clipboard_.Requests();
     run_->lastRequest = now;
-    Enter(PastePhase::KeysDown, "the target holds the focus");
+    run_->requestsAtRead = -1;
+    run_->askedAfterRead = false;
+    const ReadHabit& habit = habits_[run_->target];
+    run_->quick =
+        timing_.learnReads > 0 && !habit.asksMore && habit.readsOnce >= timing_.learnReads;
+    Enter(PastePhase::KeysDown,
+          run_->quick ? "the target holds the focus; it reads once" : "the target holds the focus");
     // The keys stay down long enough for slow targets to see the chord; meanwhile the event
     // loop answers the target's requests, whose times are noted.
     return {Next::Later, std::min(timing_.poll, timing_.hold)};
@@ -316,12 +325,36 @@ void PasteFrame::WatchRequests(std::int64_t now) {
         run_->requestsSeen = requests;
         run_->lastRequest = now;
     }
+    if (run_->requestsAtRead < 0) {
+        if (clipboard_.Fetches() > run_->fetchesBefore) run_->requestsAtRead = requests;
+    } else if (requests != run_->requestsAtRead) {
+        run_->askedAfterRead = true;
+    }
+}
+
+bool PasteFrame::ReadOnceKnown() const {
+    return run_->quick && run_->requestsAtRead >= 0 && !run_->askedAfterRead;
+}
+
+// A paste read more than once, or followed by any request, marks its target for good; one read
+// once with nothing after it for the full `settle` counts towards the shorter wait.
+void PasteFrame::Learn() {
+    ReadHabit& habit = habits_[run_->target];
+    const bool once = clipboard_.Fetches() - run_->fetchesBefore == 1 && !run_->askedAfterRead;
+    if (!once) {
+        if (!habit.asksMore && trace_) trace_("paste: the target asks again after its read");
+        habit.asksMore = true;
+    } else if (!run_->quick) {
+        ++habit.readsOnce;
+    }
 }
 
 PasteFrame::Next PasteFrame::ReleaseKeys() {
     const std::int64_t now = timers_.NowMs();
     WatchRequests(now);
-    if (now < run_->keysUp) return {Next::Later, std::min<int>(timing_.poll, run_->keysUp - now)};
+    const bool done = ReadOnceKnown() && now - run_->keysDown >= timing_.quickHold;
+    if (now < run_->keysUp && !done)
+        return {Next::Later, std::min<int>(timing_.poll, run_->keysUp - now)};
     const std::vector<Key> keys = ChordKeys(run_->chord);
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) input_.SendKey(*key, false);
     input_.RestoreModifiers();
@@ -349,8 +382,10 @@ PasteFrame::Next PasteFrame::LookForFetch() {
     const std::int64_t now = timers_.NowMs();
     WatchRequests(now);
     const bool read = clipboard_.Fetches() > run_->fetchesBefore;
-    if (read && (now - run_->lastRequest >= timing_.settle || now >= run_->readBound)) {
+    const int settle = ReadOnceKnown() ? timing_.quickSettle : timing_.settle;
+    if (read && (now - run_->lastRequest >= settle || now >= run_->readBound)) {
         run_->pasted = true;
+        Learn();
         return Finish({}, {});
     }
     if (now >= run_->fetchDeadline && !read && AwaitAnswer(now)) return {Next::Later, timing_.poll};

@@ -484,6 +484,9 @@ void FakeDesktop::Paste(WindowId window, bool primary) {
     }
     pasted_[window].push_back(text);
     Record("paste " + std::to_string(window) + " " + Hex(text));
+    if (auto ask = asksAfterRead_.find(window); ask != asksAfterRead_.end()) {
+        timers_->After(ask->second, [this] { AskClipboard(); });
+    }
 }
 
 void FakeDesktop::SetKeysBlocked(WindowId window) {
@@ -543,6 +546,11 @@ void FakeDesktop::SetStopped(WindowId window, bool stopped) {
 void FakeDesktop::SetAnswersPings(WindowId window) {
     std::lock_guard lock(mutex_);
     answersPings_.insert(window);
+}
+
+void FakeDesktop::SetAsksAfterRead(WindowId window, int ms) {
+    std::lock_guard lock(mutex_);
+    asksAfterRead_[window] = ms;
 }
 
 void FakeDesktop::SetPastesNothing(WindowId window) {

@@ -69,6 +69,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // answer _NET_WM_PING): at once, or when stopped, once resumed. Windows not set here cannot
     // be asked.
     void SetAnswersPings(WindowId window);
+    // `window` asks the clipboard for its list of types again `ms` after each read, as
+    // Chromium does.
+    void SetAsksAfterRead(WindowId window, int ms);
     // `window` takes its paste chord and reads nothing (a paste it refuses).
     void SetPastesNothing(WindowId window);
     // The next Ctrl+V finds `window` in front instead (a click the window manager held back).
@@ -154,6 +157,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::map<WindowId, int> pendingPastes_;  // of stopped windows
     std::set<WindowId> answersPings_;
     std::set<WindowId> pastesNothing_;
+    std::map<WindowId, int> asksAfterRead_;
     WindowId pinged_ = 0;  // the window asked last; answered once it is not stopped
     bool pingAnswered_ = false;
     std::map<WindowId, std::vector<std::string>> pasted_;
