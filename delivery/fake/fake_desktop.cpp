@@ -482,6 +482,20 @@ void FakeDesktop::Paste(WindowId window, bool primary) {
         ++fetches_;
         ++requests_;
     }
+    if (auto again = readsTwice_.find(window); again != readsTwice_.end()) {
+        timers_->After(again->second, [this, window] {
+            std::lock_guard lock(mutex_);
+            std::string second;
+            if (clipboardOwned_) {
+                ++fetches_;
+                ++requests_;
+                second = clipboard_;
+            }
+            pasted_[window].push_back(second);
+            Record("paste " + std::to_string(window) + " " + Hex(second));
+        });
+        return;
+    }
     pasted_[window].push_back(text);
     Record("paste " + std::to_string(window) + " " + Hex(text));
     if (auto ask = asksAfterRead_.find(window); ask != asksAfterRead_.end()) {
@@ -551,6 +565,11 @@ void FakeDesktop::SetAnswersPings(WindowId window) {
 void FakeDesktop::SetAsksAfterRead(WindowId window, int ms) {
     std::lock_guard lock(mutex_);
     asksAfterRead_[window] = ms;
+}
+
+void FakeDesktop::SetReadsTwice(WindowId window, int ms) {
+    std::lock_guard lock(mutex_);
+    readsTwice_[window] = ms;
 }
 
 void FakeDesktop::SetPastesNothing(WindowId window) {

@@ -72,6 +72,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // `window` asks the clipboard for its list of types again `ms` after each read, as
     // Chromium does.
     void SetAsksAfterRead(WindowId window, int ms);
+    // `window` reads each paste twice, as Chromium does: the text `ms` after the first read is
+    // the one it inserts (none when the clipboard is no longer Kazelo's).
+    void SetReadsTwice(WindowId window, int ms);
     // `window` takes its paste chord and reads nothing (a paste it refuses).
     void SetPastesNothing(WindowId window);
     // The next Ctrl+V finds `window` in front instead (a click the window manager held back).
@@ -158,6 +161,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::set<WindowId> answersPings_;
     std::set<WindowId> pastesNothing_;
     std::map<WindowId, int> asksAfterRead_;
+    std::map<WindowId, int> readsTwice_;
     WindowId pinged_ = 0;  // the window asked last; answered once it is not stopped
     bool pingAnswered_ = false;
     std::map<WindowId, std::vector<std::string>> pasted_;
