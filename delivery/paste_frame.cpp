@@ -191,7 +191,7 @@ PasteFrame::Next PasteFrame::Start() {
         if (trace_)
             trace_(kept_ ? "paste: clipboard kept" : "paste: nothing of the clipboard kept");
     }
-    NoteLateRequests(timers_.NowMs());
+    NoteLateRequests(timers_.NowMs(), true);
     try {
         if (run_->encoding == TextEncoding::Utf8) {
             clipboard_.SetUtf8Text(run_->text);
@@ -298,7 +298,7 @@ void PasteFrame::KeysReachedOwnWindow() {
 PasteFrame::Next PasteFrame::PressKeys() {
     // Another program may have taken the clipboard since it was set: Ctrl+V would paste its text.
     if (!clipboard_.Owned()) return Finish(kClipboardError, {});
-    NoteLateRequests(timers_.NowMs());
+    NoteLateRequests(timers_.NowMs(), false);
     lastPaste_.target = 0;
     run_->fetchesBefore = clipboard_.Fetches();
     run_->keysMissed = false;
@@ -381,11 +381,12 @@ void PasteFrame::Learn() {
 // keys is taken for it asking again (a clipboard manager that reads each new text is taken for
 // that too, which only costs the shorter wait). Requests long after the read tell nothing: the
 // user may have pasted by hand.
-void PasteFrame::NoteLateRequests(std::int64_t now) {
+void PasteFrame::NoteLateRequests(std::int64_t now, bool itsText) {
     if (lastPaste_.target == 0) return;
     if (clipboard_.Requests() != lastPaste_.requests && now - lastPaste_.readAt < timing_.lateAsk) {
         MarkAsksAgain(lastPaste_.target, now - lastPaste_.readAt, ", after its paste was over");
-        if (clipboard_.Fetches() != lastPaste_.fetches) {
+        // A read of the next text may be a clipboard manager's, which reads each new text.
+        if (itsText && clipboard_.Fetches() != lastPaste_.fetches) {
             habits_[lastPaste_.target].readsTwice = true;
             if (trace_) trace_("paste: the target read its paste again after it was over");
         }
@@ -548,6 +549,7 @@ bool PasteFrame::PutBack(bool pasted) {
         kept_ = !queue_.empty() && clipboard_.Keep();
         if (kept_) what = "clipboard taken by another program: kept again";
     } else if (queue_.empty()) {
+        lastPaste_.target = 0;  // whoever reads the former content is no sign of the target
         focusTaken = clipboard_.Restore();
         if (!focusTaken) clipboard_.Forget();
         kept_ = false;

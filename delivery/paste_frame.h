@@ -165,8 +165,9 @@ class PasteFrame {
     // `target` asked again `ms` after its read: it keeps the full hold and quiet time for good.
     void MarkAsksAgain(WindowId target, std::int64_t ms, const char* when);
     // Before the keys of the next delivery: a request since the last paste was over is its
-    // target asking again (late), which ends that target's shorter wait for good.
-    void NoteLateRequests(std::int64_t now);
+    // target asking again (late), which ends that target's shorter wait for good; a read while
+    // the clipboard still holds `itsText` shows that the target reads a paste twice.
+    void NoteLateRequests(std::int64_t now, bool itsText);
     // The target has read the text now, and is known to read once: it is done with its chord.
     bool ReadOnceKnown() const;
     void Enter(PastePhase next, const char* why);

@@ -458,6 +458,13 @@ void FakeDesktop::SetPrimaryLag(int ms) {
     primaryLag_ = ms;
 }
 
+void FakeDesktop::ReadClipboard() {
+    std::lock_guard lock(mutex_);
+    if (!clipboardOwned_) return;
+    ++fetches_;
+    ++requests_;
+}
+
 void FakeDesktop::SetClipboardBusy(bool busy) {
     std::lock_guard lock(mutex_);
     clipboardBusy_ = busy;

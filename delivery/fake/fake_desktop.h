@@ -61,6 +61,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // A program asks the clipboard for its list of types, as Chromium does again and again
     // while it pastes: a request that reads no text.
     void AskClipboard();
+    // Another program reads the clipboard's text (a clipboard manager, at each new text).
+    void ReadClipboard();
     // Activation of `window` takes effect `ms` later (virtual time); -1: it never does.
     void SetActivationDelay(WindowId window, int ms);
     // A stopped window reads nothing; on resume it reads once for each Ctrl+V it was sent.

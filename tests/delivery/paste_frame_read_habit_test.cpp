@@ -89,6 +89,35 @@ TEST_F(PasteFrameTest, ATargetThatReadsEachPasteTwiceGetsEveryText) {
     }
 }
 
+// A clipboard manager reads each new text as soon as it is set, before the keys: that is no
+// second read of the target's, which would make every paste wait for one that never comes.
+TEST_F(PasteFrameTest, AClipboardManagerIsNoSecondRead) {
+    const PasteTiming timing;
+    const WindowId target = desktop_.AddWindow("beside a clipboard manager");
+    desktop_.SetForeground(target);
+    pacer_.RunCycle();
+    ASSERT_EQ(watcher_->Target().window, target);
+    desktop_.SetForeground(own_);
+    Restart(timing);
+    const std::vector<std::string> texts = {"1", "2", "3", "4", "5", "6"};
+    for (const auto& t : texts) Click(t);
+    std::vector<int> setAt;
+    std::string last;
+    for (int now = 0; now < 20000 && frame_->Busy(); ++now) {
+        desktop_.RunTimers(1);
+        if (desktop_.ClipboardBytes() != last) {
+            last = desktop_.ClipboardBytes();
+            setAt.push_back(now);
+            desktop_.ReadClipboard();
+        }
+    }
+    EXPECT_FALSE(frame_->Busy());
+    EXPECT_EQ(desktop_.Pasted(target), texts);
+    ASSERT_EQ(setAt.size(), texts.size());
+    for (std::size_t i = 1; i < setAt.size(); ++i)
+        EXPECT_LT(setAt[i] - setAt[i - 1], timing.learnQuiet + timing.hold) << "text " << i;
+}
+
 // A target learnt to read once that starts asking again after its read, too late for the paste
 // that was read (its delivery already over), loses the shorter wait from its next paste on.
 TEST_F(PasteFrameTest, ALateAskEndsTheShorterWait) {
