@@ -8,6 +8,8 @@
 #    kazelo_xprobe with XTest, as xdotool makes them, but without xdotool's ~0.1 s per click),
 #    from the first release to the last text handed over: insertions per second, and whether
 #    every text landed once, in order, in the editor (its file compared byte for byte);
+#    FeatherPad reads each paste once, so after its first pastes Kazelo lets the keys go at its
+#    read and waits the short quiet time (PasteTiming::quickSettle);
 #    BENCH_BURST_ROUNDS rounds. The default gap, 10 ms, is far quicker than a hand; with no
 #    gap at all, openbox's grab of the click that activates Kazelo holds the pointer, and the
 #    X server then hands the held presses to Kazelo at the last point (not Kazelo's doing:
@@ -82,7 +84,7 @@ landed() {
 }
 
 echo
-echo "click to text in FeatherPad, ms from the click's release ($clicks clicks, 100 ms key hold kept):"
+echo "click to text in FeatherPad, ms from the click's release ($clicks clicks):"
 : >"$work/to-answer"
 : >"$work/to-title"
 for ((i = 0; i < clicks; i++)); do

@@ -49,9 +49,15 @@ struct PasteFrame::Run {
     std::int64_t answeredAt = -1;          // when its answer came
     std::int64_t keysUp = 0;               // when the chord is let go
     std::int64_t lastRequest = 0;          // when the clipboard was last asked anything
+    std::int64_t readAt = -1;              // when the read was seen
     int requestsSeen = 0;                  // the clipboard's requests at the last look
     int focusLooks = 0;                    // looks in a row that found the focus in the target
     int fetchesBefore = 0;                 // the clipboard's reads before the keys went
+    int requestsAtRead = -1;               // the clipboard's requests when the read was seen
+    bool askedAfterRead = false;           // a request came after the read
+    std::int64_t askedAt = -1;             // when the last request after the read came
+    bool quick = false;                    // the target is known to read once
+    bool learning = false;                 // the target is known neither way yet
     bool keysMissed = false;               // the chord reached Kazelo's own window
     bool pasted = false;                   // the target took the text and is done with it
     int resends = 0;
@@ -185,6 +191,7 @@ PasteFrame::Next PasteFrame::Start() {
         if (trace_)
             trace_(kept_ ? "paste: clipboard kept" : "paste: nothing of the clipboard kept");
     }
+    NoteLateRequests(timers_.NowMs(), true);
     try {
         if (run_->encoding == TextEncoding::Utf8) {
             clipboard_.SetUtf8Text(run_->text);
@@ -194,6 +201,7 @@ PasteFrame::Next PasteFrame::Start() {
     } catch (const KazeloError& error) {
         return Finish(error.what(), {});
     }
+    lastPaste_.requests = clipboard_.Requests();
     // Keys that the window system would drop are not sent; the text stays for the user's paste.
     if (run_->target != run_->own && !input_.KeysReach(run_->target))
         return Finish({}, kElevatedTargetNote);
@@ -290,6 +298,8 @@ void PasteFrame::KeysReachedOwnWindow() {
 PasteFrame::Next PasteFrame::PressKeys() {
     // Another program may have taken the clipboard since it was set: Ctrl+V would paste its text.
     if (!clipboard_.Owned()) return Finish(kClipboardError, {});
+    NoteLateRequests(timers_.NowMs(), false);
+    lastPaste_.target = 0;
     run_->fetchesBefore = clipboard_.Fetches();
     run_->keysMissed = false;
     input_.ReleaseModifiers();
@@ -304,7 +314,16 @@ PasteFrame::Next PasteFrame::PressKeys() {
     run_->keysUp = now + timing_.hold;
     run_->requestsSeen = clipboard_.Requests();
     run_->lastRequest = now;
-    Enter(PastePhase::KeysDown, "the target holds the focus");
+    run_->requestsAtRead = -1;
+    run_->readAt = -1;
+    run_->askedAfterRead = false;
+    run_->askedAt = -1;
+    const ReadHabit& habit = habits_[run_->target];
+    const bool learnt = timing_.learnReads > 0 && !habit.asksMore;
+    run_->quick = learnt && habit.readsOnce >= timing_.learnReads;
+    run_->learning = learnt && !run_->quick;
+    Enter(PastePhase::KeysDown,
+          run_->quick ? "the target holds the focus; it reads once" : "the target holds the focus");
     // The keys stay down long enough for slow targets to see the chord; meanwhile the event
     // loop answers the target's requests, whose times are noted.
     return {Next::Later, std::min(timing_.poll, timing_.hold)};
@@ -316,12 +335,81 @@ void PasteFrame::WatchRequests(std::int64_t now) {
         run_->requestsSeen = requests;
         run_->lastRequest = now;
     }
+    if (run_->requestsAtRead < 0) {
+        if (clipboard_.Fetches() > run_->fetchesBefore) {
+            run_->requestsAtRead = requests;
+            run_->readAt = now;
+        }
+    } else if (requests != run_->requestsAtRead) {
+        run_->askedAfterRead = true;
+        run_->requestsAtRead = requests;
+        run_->askedAt = now;
+    }
+}
+
+bool PasteFrame::ReadOnceKnown() const {
+    return run_->quick && run_->requestsAtRead >= 0 && !run_->askedAfterRead;
+}
+
+// A paste read more than once, or followed by any request, marks its target for good; one read
+// once with nothing after it for the full `learnQuiet` counts towards the shorter wait.
+void PasteFrame::Learn() {
+    const std::int64_t now = timers_.NowMs();
+    lastPaste_ = {run_->target, clipboard_.Requests(), clipboard_.Fetches(), run_->readAt};
+    ReadHabit& habit = habits_[run_->target];
+    const int reads = clipboard_.Fetches() - run_->fetchesBefore;
+    const bool once = reads == 1 && !run_->askedAfterRead;
+    if (reads >= 2 && !habit.readsTwice) {
+        habit.readsTwice = true;
+        if (trace_) trace_("paste: the target reads a paste twice");
+    }
+    if (!once) {
+        MarkAsksAgain(run_->target, std::max<std::int64_t>(run_->askedAt - run_->readAt, 0), "");
+    } else if (run_->learning && now - run_->lastRequest >= timing_.learnQuiet) {
+        ++habit.readsOnce;
+        if (trace_) {
+            trace_("paste: read once, nothing asked for " +
+                   std::to_string(now - run_->lastRequest) + " ms after (" +
+                   std::to_string(habit.readsOnce) + " of " + std::to_string(timing_.learnReads) +
+                   ")");
+            if (habit.readsOnce == timing_.learnReads) trace_("paste: the target reads once");
+        }
+    }
+}
+
+// Nobody but the target is asked to paste, so a request between its paste and the next one's
+// keys is taken for it asking again (a clipboard manager that reads each new text is taken for
+// that too, which only costs the shorter wait). Requests long after the read tell nothing: the
+// user may have pasted by hand.
+void PasteFrame::NoteLateRequests(std::int64_t now, bool itsText) {
+    if (lastPaste_.target == 0) return;
+    if (clipboard_.Requests() != lastPaste_.requests && now - lastPaste_.readAt < timing_.lateAsk) {
+        MarkAsksAgain(lastPaste_.target, now - lastPaste_.readAt, ", after its paste was over");
+        // A read of the next text may be a clipboard manager's, which reads each new text.
+        if (itsText && clipboard_.Fetches() != lastPaste_.fetches) {
+            habits_[lastPaste_.target].readsTwice = true;
+            if (trace_) trace_("paste: the target read its paste again after it was over");
+        }
+        lastPaste_.target = 0;
+    }
+    lastPaste_.requests = clipboard_.Requests();
+    lastPaste_.fetches = clipboard_.Fetches();
+}
+
+void PasteFrame::MarkAsksAgain(WindowId target, std::int64_t ms, const char* when) {
+    ReadHabit& habit = habits_[target];
+    if (trace_ && !habit.asksMore) {
+        trace_("paste: the target asks again " + std::to_string(ms) + " ms after its read" + when);
+    }
+    habit.asksMore = true;
 }
 
 PasteFrame::Next PasteFrame::ReleaseKeys() {
     const std::int64_t now = timers_.NowMs();
     WatchRequests(now);
-    if (now < run_->keysUp) return {Next::Later, std::min<int>(timing_.poll, run_->keysUp - now)};
+    const bool done = ReadOnceKnown() && now - run_->keysDown >= timing_.quickHold;
+    if (now < run_->keysUp && !done)
+        return {Next::Later, std::min<int>(timing_.poll, run_->keysUp - now)};
     const std::vector<Key> keys = ChordKeys(run_->chord);
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) input_.SendKey(*key, false);
     input_.RestoreModifiers();
@@ -348,9 +436,17 @@ PasteFrame::Next PasteFrame::LookForFetch() {
     if (run_->target == run_->own) return Finish({}, kNoTargetNote);
     const std::int64_t now = timers_.NowMs();
     WatchRequests(now);
-    const bool read = clipboard_.Fetches() > run_->fetchesBefore;
-    if (read && (now - run_->lastRequest >= timing_.settle || now >= run_->readBound)) {
+    const int reads = clipboard_.Fetches() - run_->fetchesBefore;
+    const bool read = reads > 0;
+    int settle = ReadOnceKnown() ? timing_.quickSettle : timing_.settle;
+    if (run_->learning && !run_->askedAfterRead) settle = timing_.learnQuiet;
+    // The second read is the one a target that reads twice inserts: were the next text on the
+    // clipboard by then, it would paste that one.
+    const bool secondDue = reads == 1 && habits_[run_->target].readsTwice &&
+                           now - run_->readAt < timing_.secondReadBound;
+    if (read && !secondDue && (now - run_->lastRequest >= settle || now >= run_->readBound)) {
         run_->pasted = true;
+        Learn();
         return Finish({}, {});
     }
     if (now >= run_->fetchDeadline && !read && AwaitAnswer(now)) return {Next::Later, timing_.poll};
@@ -453,6 +549,7 @@ bool PasteFrame::PutBack(bool pasted) {
         kept_ = !queue_.empty() && clipboard_.Keep();
         if (kept_) what = "clipboard taken by another program: kept again";
     } else if (queue_.empty()) {
+        lastPaste_.target = 0;  // whoever reads the former content is no sign of the target
         focusTaken = clipboard_.Restore();
         if (!focusTaken) clipboard_.Forget();
         kept_ = false;

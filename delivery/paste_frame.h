@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,6 +47,23 @@ struct PasteTiming {
     int focusBound = 1000;  // the target must hold the focus within this
     int fetchBound = 1500;  // a target that has not read the text by then is given up on
     int settle = 100;       // a target that read the text is done once it asks nothing for this
+    // A target known to read once and ask nothing more (see PasteFrame::Learn) is done this
+    // long after its read, and its keys go up once it has read, after `quickHold` at least
+    // (which costs next to nothing: the quiet time runs meanwhile).
+    int quickSettle = 10;
+    int quickHold = 20;
+    // Pastes read once, with nothing asked for `learnQuiet` after, that make a target known as
+    // one that reads once; 0: none is (every paste has the full hold and quiet time). A target
+    // still being learnt keeps the text that long after its read: Chromium asks again after
+    // its read, on a loaded machine later than `settle`.
+    int learnReads = 2;
+    int learnQuiet = 500;
+    // A request this long after a paste's read, before the next paste's keys, is taken for its
+    // target asking again; one later may be anybody's.
+    int lateAsk = 2000;
+    // A target known to read each paste twice keeps the text until its second read, for this
+    // long after the first at most.
+    int secondReadBound = 1500;
     // A target that has not read by `fetchBound` is asked whether it has handled the keys yet
     // (InputTarget::AskTargetCaughtUp); until it answers, it is waited for up to this after them.
     int answerBound = 10000;
@@ -139,8 +157,19 @@ class PasteFrame {
     // Entry actions of WaitingForFocus and KeysDown.
     void Activate();
     Next PressKeys();
-    // Notes the time of the target's last request to the clipboard.
+    // Notes the time of the target's last request to the clipboard, and whether it asked
+    // anything after its read.
     void WatchRequests(std::int64_t now);
+    // After a paste: what it showed of the target's way of reading.
+    void Learn();
+    // `target` asked again `ms` after its read: it keeps the full hold and quiet time for good.
+    void MarkAsksAgain(WindowId target, std::int64_t ms, const char* when);
+    // Before the keys of the next delivery: a request since the last paste was over is its
+    // target asking again (late), which ends that target's shorter wait for good; a read while
+    // the clipboard still holds `itsText` shows that the target reads a paste twice.
+    void NoteLateRequests(std::int64_t now, bool itsText);
+    // The target has read the text now, and is known to read once: it is done with its chord.
+    bool ReadOnceKnown() const;
     void Enter(PastePhase next, const char* why);
     // Ends the current delivery: detach, put the clipboard's former content back (when kept),
     // then Done.
@@ -160,7 +189,25 @@ class PasteFrame {
     PasteTiming timing_;
 
     std::deque<InsertText> queue_;  // texts of clicks not yet started
-    std::unique_ptr<Run> run_;      // the delivery in progress
+    // How each target has read so far: Chromium asks for the list of types and the text again
+    // after its read, within `settle`; FeatherPad, Mousepad and Notepad read once. Only a
+    // target seen to read once, paste after paste, gets the shorter wait.
+    struct ReadHabit {
+        int readsOnce = 0;      // pastes read once with nothing asked after
+        bool asksMore = false;  // a paste asked something after its read: never quick again
+        // A paste read the text twice or more (Chromium reads it twice, every paste, the second
+        // time on a loaded machine later than `settle`): each paste waits for its second read.
+        bool readsTwice = false;
+    };
+    std::map<WindowId, ReadHabit> habits_;
+    // The last paste that was read, while a request after it may still be its target's.
+    struct LastPaste {
+        WindowId target = 0;  // 0: none to watch
+        int requests = 0;     // the clipboard's requests when it was over
+        int fetches = 0;      // ... and its reads
+        std::int64_t readAt = 0;
+    } lastPaste_;
+    std::unique_ptr<Run> run_;  // the delivery in progress
     PastePhase phase_ = PastePhase::Idle;
     bool stepPending_ = false;  // a step is scheduled: there is never more than one
     bool restore_ = false;      // SetRestoreClipboard

@@ -458,6 +458,13 @@ void FakeDesktop::SetPrimaryLag(int ms) {
     primaryLag_ = ms;
 }
 
+void FakeDesktop::ReadClipboard() {
+    std::lock_guard lock(mutex_);
+    if (!clipboardOwned_) return;
+    ++fetches_;
+    ++requests_;
+}
+
 void FakeDesktop::SetClipboardBusy(bool busy) {
     std::lock_guard lock(mutex_);
     clipboardBusy_ = busy;
@@ -482,8 +489,25 @@ void FakeDesktop::Paste(WindowId window, bool primary) {
         ++fetches_;
         ++requests_;
     }
+    if (auto again = readsTwice_.find(window); again != readsTwice_.end()) {
+        timers_->After(again->second, [this, window] {
+            std::lock_guard lock(mutex_);
+            std::string second;
+            if (clipboardOwned_) {
+                ++fetches_;
+                ++requests_;
+                second = clipboard_;
+            }
+            pasted_[window].push_back(second);
+            Record("paste " + std::to_string(window) + " " + Hex(second));
+        });
+        return;
+    }
     pasted_[window].push_back(text);
     Record("paste " + std::to_string(window) + " " + Hex(text));
+    if (auto ask = asksAfterRead_.find(window); ask != asksAfterRead_.end()) {
+        timers_->After(ask->second, [this] { AskClipboard(); });
+    }
 }
 
 void FakeDesktop::SetKeysBlocked(WindowId window) {
@@ -543,6 +567,16 @@ void FakeDesktop::SetStopped(WindowId window, bool stopped) {
 void FakeDesktop::SetAnswersPings(WindowId window) {
     std::lock_guard lock(mutex_);
     answersPings_.insert(window);
+}
+
+void FakeDesktop::SetAsksAfterRead(WindowId window, int ms) {
+    std::lock_guard lock(mutex_);
+    asksAfterRead_[window] = ms;
+}
+
+void FakeDesktop::SetReadsTwice(WindowId window, int ms) {
+    std::lock_guard lock(mutex_);
+    readsTwice_[window] = ms;
 }
 
 void FakeDesktop::SetPastesNothing(WindowId window) {

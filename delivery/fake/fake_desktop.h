@@ -61,6 +61,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // A program asks the clipboard for its list of types, as Chromium does again and again
     // while it pastes: a request that reads no text.
     void AskClipboard();
+    // Another program reads the clipboard's text (a clipboard manager, at each new text).
+    void ReadClipboard();
     // Activation of `window` takes effect `ms` later (virtual time); -1: it never does.
     void SetActivationDelay(WindowId window, int ms);
     // A stopped window reads nothing; on resume it reads once for each Ctrl+V it was sent.
@@ -69,6 +71,12 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // answer _NET_WM_PING): at once, or when stopped, once resumed. Windows not set here cannot
     // be asked.
     void SetAnswersPings(WindowId window);
+    // `window` asks the clipboard for its list of types again `ms` after each read, as
+    // Chromium does.
+    void SetAsksAfterRead(WindowId window, int ms);
+    // `window` reads each paste twice, as Chromium does: the text `ms` after the first read is
+    // the one it inserts (none when the clipboard is no longer Kazelo's).
+    void SetReadsTwice(WindowId window, int ms);
     // `window` takes its paste chord and reads nothing (a paste it refuses).
     void SetPastesNothing(WindowId window);
     // The next Ctrl+V finds `window` in front instead (a click the window manager held back).
@@ -154,6 +162,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::map<WindowId, int> pendingPastes_;  // of stopped windows
     std::set<WindowId> answersPings_;
     std::set<WindowId> pastesNothing_;
+    std::map<WindowId, int> asksAfterRead_;
+    std::map<WindowId, int> readsTwice_;
     WindowId pinged_ = 0;  // the window asked last; answered once it is not stopped
     bool pingAnswered_ = false;
     std::map<WindowId, std::vector<std::string>> pasted_;

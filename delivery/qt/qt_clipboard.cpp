@@ -15,6 +15,7 @@
 #ifdef _WIN32
 #include "delivery/win32/win32_clipboard_keep.h"
 #endif
+#include "delivery/debug_trace.h"
 #include "texts/compound_text.h"
 #include "texts/cp932.h"
 #include "texts/insert_text.h"
@@ -39,11 +40,13 @@ class CountingMimeData : public QMimeData {
     struct Counts {
         int reads = 0;
         int requests = 0;
+        DebugTrace trace = TraceFromEnvironment();  // KAZELO_DEBUG=1: each request
     };
     explicit CountingMimeData(std::shared_ptr<Counts> counts) : counts_(std::move(counts)) {}
 
     QStringList formats() const override {
         ++counts_->requests;
+        if (counts_->trace) counts_->trace("clipboard: its types asked");
         return QMimeData::formats();
     }
 
@@ -51,6 +54,7 @@ class CountingMimeData : public QMimeData {
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
         ++counts_->reads;
         ++counts_->requests;
+        if (counts_->trace) counts_->trace("clipboard: read as " + mimeType.toStdString());
         return QMimeData::retrieveData(mimeType, type);
     }
 

@@ -42,8 +42,12 @@ class PasteFrameTest : public ::testing::Test {
         pacer_.RunCycle();
         ASSERT_EQ(watcher_->Target().window, editor_);
         desktop_.SetForeground(own_);  // the click brought Kazelo to the front
+        // The tests here time each delivery with the full hold and quiet time: the frame
+        // learns nothing of how the editor reads (paste_frame_read_habit_test covers that).
+        PasteTiming timing;
+        timing.learnReads = 0;
         frame_ = std::make_unique<PasteFrame>(
-            *watcher_, desktop_, [this] { return own_; }, report_);
+            *watcher_, desktop_, [this] { return own_; }, report_, timing);
         desktop_.ClearLog();
     }
     void TearDown() override {

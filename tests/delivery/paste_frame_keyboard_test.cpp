@@ -11,15 +11,18 @@ namespace {
 
 // While the keyboard is frozen a chord's releases wait in the window system, whose keyboard
 // still shows Ctrl down. The next chord must not take that Ctrl for one the user holds and press
-// it again after its own: every key is up once the burst is over.
+// it again after its own: every key is up once the burst is over, quick deliveries or not.
 TEST_F(PasteFrameTest, AKeyboardFrozenAcrossDeliveriesLeavesNoKeyDown) {
     struct Case {
         const char* what;
-        int frozenMs;  // from the read of the fourth text
+        int learnReads;  // 0: every delivery keeps the full hold and quiet time
+        int frozenMs;    // from the read of the fourth text
     };
     const std::vector<Case> cases = {
-        {"frozen 300 ms", 300},
-        {"frozen 40 ms", 40},
+        {"frozen 300 ms", 0, 300},
+        {"frozen 40 ms", 0, 40},
+        {"learnt to read once, frozen 300 ms", 2, 300},
+        {"learnt to read once, frozen 40 ms", 2, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -28,11 +31,13 @@ TEST_F(PasteFrameTest, AKeyboardFrozenAcrossDeliveriesLeavesNoKeyDown) {
         pacer_.RunCycle();
         ASSERT_EQ(watcher_->Target().window, target);
         desktop_.SetForeground(own_);
-        Restart(PasteTiming{});
+        PasteTiming timing;
+        timing.learnReads = c.learnReads;
+        Restart(timing);
         const std::vector<std::string> texts = {"1", "2", "3", "4", "5", "6", "7"};
         for (const auto& t : texts) Click(t);
         int thawAt = -1;
-        for (int now = 0; now < 5000 && frame_->Busy(); ++now) {
+        for (int now = 0; now < 8000 && frame_->Busy(); ++now) {
             desktop_.RunTimers(1);
             if (thawAt < 0 && desktop_.Pasted(target).size() == 4) {
                 desktop_.SetKeyboardFrozen(true);

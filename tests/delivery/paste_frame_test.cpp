@@ -368,7 +368,9 @@ TEST_F(PasteFrameTest, TheTextStaysUntilTheTargetStopsAsking) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Restart(timing);
+        PasteTiming full = timing;
+        full.learnReads = 0;  // the first paste of a target still being learnt waits longer
+        Restart(full);
         Click("first");
         Click("second");
         desktop_.RunTimers(timing.poll);  // the keys go; the target reads at once
