@@ -92,9 +92,13 @@ for ((i = 0; i < clicks; i++)); do
     x11_editor_save >/dev/null # the title loses its "*"
     x11_target_editor
     watch_start 1 10
+    # The next save waits until the chord is over: xdotool's Ctrl+S lets go of a Ctrl it finds
+    # down and presses it again afterwards, and would leave Kazelo's Ctrl down.
+    x11_chords_watch 1 10
     read -r x y <<<"${point[$name]}"
     xdotool mousemove --sync "$x" "$y" click 1
     watch_end
+    x11_chords_wait >/dev/null || true
     printf '%s' "${utf8[$name]}" >>"$expected"
     awk '$1 == "release" && !r {r = $2} $1 == "answer" && !a {a = $2}
          $1 == "title" && $3 == "modified" && !t {t = $2}
