@@ -12,8 +12,26 @@ setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" \
     KAZELO_WIDGET_MAP="$home/map" xvfb-run -a /usr/bin/kazelo >"$home/kazelo.log" 2>&1 &
 runner=$!
 shown() { grep -q '^StatusBar1Panel ' "$home/map"; }
-# (No procps in a bare root: the process is found by its name in /proc.)
-kazelo_pid() { grep -lx kazelo /proc/[0-9]*/comm 2>/dev/null | head -n1 | cut -d/ -f3; }
+# (No procps in a bare root: the process is found by its name in /proc.) The root shares the
+# machine's processes: only a Kazelo started by this script's runner is this test's, not one of
+# another test running beside it.
+descends_from_runner() {  # <pid>
+    local pid=$1 stat
+    while ((pid > 1)); do
+        ((pid == runner)) && return 0
+        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
+        stat=${stat##*) }  # the fields after the command's name, which may hold spaces
+        read -r _ pid _ <<<"$stat"
+    done
+    return 1
+}
+kazelo_pid() {
+    local comm pid
+    for comm in $(grep -lx kazelo /proc/[0-9]*/comm 2>/dev/null); do
+        pid=$(cut -d/ -f3 <<<"$comm")
+        if descends_from_runner "$pid"; then echo "$pid"; return; fi
+    done
+}
 
 if wait_for 20 "the installed Kazelo shows its window" shown; then
     ok "the installed Kazelo shows its window"
