@@ -138,6 +138,8 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     void SendKey(Key key, bool down);
     void HandleKey(Key key, bool down);
     void ReachPrimaryLater();  // with mutex_ held
+    static std::unique_ptr<ClipboardWriter> NewClipboard(FakeDesktop& desktop);
+    static std::string Hex(const std::string& bytes);  // lower case, no spaces
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -192,7 +194,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     bool modifiersReleased_ = false;
     std::vector<Call> log_;
     std::unique_ptr<FakeInput> input_;
-    std::unique_ptr<FakeClipboard> clipboardWriter_;
+    std::unique_ptr<ClipboardWriter> clipboardWriter_;
     std::unique_ptr<FakeTimers> timers_;
 };
 
