@@ -295,9 +295,7 @@ TEST_F(PasteFrameTest, ShiftInsertWaitsForPrimaryToReachItsReaders) {
         desktop_.SetPrimaryLag(c.lagMs);
         const WindowId xterm = desktop_.AddWindow(c.what);
         desktop_.SetProgram(xterm, {"xterm", "XTerm"}, PasteChord::ShiftInsert);
-        desktop_.SetForeground(xterm);
-        pacer_.RunCycle();
-        ASSERT_EQ(watcher_->Target().window, xterm);
+        ASSERT_TRUE(MakeTarget(xterm));
         const int bound = PasteTiming{}.primaryBound;
         const int wait = c.lagMs > 0 ? c.lagMs : bound;
         for (bool waited : c.waited) {

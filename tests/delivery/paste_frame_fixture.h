@@ -56,6 +56,16 @@ class PasteFrameTest : public ::testing::Test {
         watcher_.reset();
     }
 
+    // `window` comes to the front and the Watcher takes it for the target; then Kazelo's own
+    // window is in front, as after a click on the palette. False when it was not taken.
+    bool MakeTarget(WindowId window) {
+        desktop_.SetForeground(window);
+        pacer_.RunCycle();
+        const bool taken = watcher_->Target().window == window;
+        desktop_.SetForeground(own_);
+        return taken;
+    }
+
     // A frame with other timing in place of the fixture's.
     void Restart(PasteTiming timing) {
         frame_.reset();

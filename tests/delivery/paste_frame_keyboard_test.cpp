@@ -27,10 +27,7 @@ TEST_F(PasteFrameTest, AKeyboardFrozenAcrossDeliveriesLeavesNoKeyDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const WindowId target = desktop_.AddWindow(c.what);
-        desktop_.SetForeground(target);
-        pacer_.RunCycle();
-        ASSERT_EQ(watcher_->Target().window, target);
-        desktop_.SetForeground(own_);
+        ASSERT_TRUE(MakeTarget(target));
         PasteTiming timing;
         timing.learnReads = c.learnReads;
         Restart(timing);

@@ -26,10 +26,7 @@ TEST_F(PasteFrameTest, ATargetThatReadsOnceIsLearntAndServedQuicker) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const WindowId target = desktop_.AddWindow(c.what);
-        desktop_.SetForeground(target);
-        pacer_.RunCycle();
-        ASSERT_EQ(watcher_->Target().window, target);
-        desktop_.SetForeground(own_);
+        ASSERT_TRUE(MakeTarget(target));
         Restart(timing);
         if (c.asksAfterRead >= 0) desktop_.SetAsksAfterRead(target, c.asksAfterRead);
         const std::vector<std::string> texts = {"1", "2", "3", "4", "5", "6"};
@@ -70,10 +67,7 @@ TEST_F(PasteFrameTest, ATargetThatReadsEachPasteTwiceGetsEveryText) {
     for (const int secondAfter : {30, 300, 450}) {
         SCOPED_TRACE("second read " + std::to_string(secondAfter) + " ms after the first");
         const WindowId target = desktop_.AddWindow("reads twice " + std::to_string(secondAfter));
-        desktop_.SetForeground(target);
-        pacer_.RunCycle();
-        ASSERT_EQ(watcher_->Target().window, target);
-        desktop_.SetForeground(own_);
+        ASSERT_TRUE(MakeTarget(target));
         Restart(PasteTiming{});
         desktop_.SetReadsTwice(target, secondAfter);
         const std::vector<std::string> texts = {"1", "2", "3", "4", "5"};
@@ -94,10 +88,7 @@ TEST_F(PasteFrameTest, ATargetThatReadsEachPasteTwiceGetsEveryText) {
 TEST_F(PasteFrameTest, AClipboardManagerIsNoSecondRead) {
     const PasteTiming timing;
     const WindowId target = desktop_.AddWindow("beside a clipboard manager");
-    desktop_.SetForeground(target);
-    pacer_.RunCycle();
-    ASSERT_EQ(watcher_->Target().window, target);
-    desktop_.SetForeground(own_);
+    ASSERT_TRUE(MakeTarget(target));
     Restart(timing);
     const std::vector<std::string> texts = {"1", "2", "3", "4", "5", "6"};
     for (const auto& t : texts) Click(t);
@@ -123,10 +114,7 @@ TEST_F(PasteFrameTest, AClipboardManagerIsNoSecondRead) {
 TEST_F(PasteFrameTest, ALateAskEndsTheShorterWait) {
     const PasteTiming timing;
     const WindowId target = desktop_.AddWindow("asks late");
-    desktop_.SetForeground(target);
-    pacer_.RunCycle();
-    ASSERT_EQ(watcher_->Target().window, target);
-    desktop_.SetForeground(own_);
+    ASSERT_TRUE(MakeTarget(target));
     Restart(timing);
     const std::vector<std::string> texts = {"1", "2", "3", "4", "5", "6", "7"};
     for (const auto& t : texts) Click(t);
