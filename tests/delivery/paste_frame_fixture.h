@@ -66,6 +66,22 @@ class PasteFrameTest : public ::testing::Test {
         return taken;
     }
 
+    // Runs the frame's timers 1 ms at a time while it is busy, for `boundMs` at most: when each
+    // text went on the clipboard, in virtual time. `onSet` runs at each (another program's read).
+    std::vector<int> RunNotingClipboardSets(int boundMs, std::function<void()> onSet = {}) {
+        std::vector<int> setAt;
+        std::string last;
+        for (int now = 0; now < boundMs && frame_->Busy(); ++now) {
+            desktop_.RunTimers(1);
+            if (desktop_.ClipboardBytes() != last) {
+                last = desktop_.ClipboardBytes();
+                setAt.push_back(now);
+                if (onSet) onSet();
+            }
+        }
+        return setAt;
+    }
+
     // A frame with other timing in place of the fixture's.
     void Restart(PasteTiming timing) {
         frame_.reset();

@@ -31,16 +31,7 @@ TEST_F(PasteFrameTest, ATargetThatReadsOnceIsLearntAndServedQuicker) {
         if (c.asksAfterRead >= 0) desktop_.SetAsksAfterRead(target, c.asksAfterRead);
         const std::vector<std::string> texts = {"1", "2", "3", "4", "5", "6"};
         for (const auto& t : texts) Click(t);
-        // When each text went on the clipboard, in virtual time.
-        std::vector<int> setAt;
-        std::string last;
-        for (int now = 0; now < 8000 && frame_->Busy(); ++now) {
-            desktop_.RunTimers(1);
-            if (desktop_.ClipboardBytes() != last) {
-                last = desktop_.ClipboardBytes();
-                setAt.push_back(now);
-            }
-        }
+        const std::vector<int> setAt = RunNotingClipboardSets(8000);
         EXPECT_FALSE(frame_->Busy());
         EXPECT_EQ(desktop_.Pasted(target), texts);
         ASSERT_EQ(setAt.size(), texts.size());
@@ -92,16 +83,8 @@ TEST_F(PasteFrameTest, AClipboardManagerIsNoSecondRead) {
     Restart(timing);
     const std::vector<std::string> texts = {"1", "2", "3", "4", "5", "6"};
     for (const auto& t : texts) Click(t);
-    std::vector<int> setAt;
-    std::string last;
-    for (int now = 0; now < 20000 && frame_->Busy(); ++now) {
-        desktop_.RunTimers(1);
-        if (desktop_.ClipboardBytes() != last) {
-            last = desktop_.ClipboardBytes();
-            setAt.push_back(now);
-            desktop_.ReadClipboard();
-        }
-    }
+    const std::vector<int> setAt =
+        RunNotingClipboardSets(20000, [this] { desktop_.ReadClipboard(); });
     EXPECT_FALSE(frame_->Busy());
     EXPECT_EQ(desktop_.Pasted(target), texts);
     ASSERT_EQ(setAt.size(), texts.size());
