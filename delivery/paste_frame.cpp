@@ -292,7 +292,14 @@ bool PasteFrame::PrimaryReached(std::int64_t now) {
 }
 
 void PasteFrame::KeysReachedOwnWindow() {
-    if (phase_ == PastePhase::KeysDown && run_->target != run_->own) run_->keysMissed = true;
+    if (phase_ == PastePhase::KeysDown && run_->target != run_->own) {
+        run_->keysMissed = true;
+    } else if (trace_) {
+        // Only the chord's own phase sends it again; a chord seen later (one a window manager's
+        // grab held until Kazelo had the focus) is named for finding lost pastes.
+        trace_(std::string("paste: a paste chord reached Kazelo's own window in ") +
+               PhaseName(phase_));
+    }
 }
 
 PasteFrame::Next PasteFrame::PressKeys() {
