@@ -291,14 +291,16 @@ bool PasteFrame::PrimaryReached(std::int64_t now) {
     return true;
 }
 
+// A chord may also reach Kazelo after its keys went up: a window manager's grab of a click on
+// Kazelo froze the keyboard, and handed the held keys over only once it had given Kazelo the
+// focus. While the target has read nothing, it has not had the chord either.
 void PasteFrame::KeysReachedOwnWindow() {
-    if (phase_ == PastePhase::KeysDown && run_->target != run_->own) {
+    const bool keyPhase = phase_ == PastePhase::KeysDown;
+    const bool unread =
+        phase_ == PastePhase::WaitingForFetch && clipboard_.Fetches() == run_->fetchesBefore;
+    if ((keyPhase || unread) && run_->target != run_->own) {
         run_->keysMissed = true;
-    } else if (trace_) {
-        // Only the chord's own phase sends it again; a chord seen later (one a window manager's
-        // grab held until Kazelo had the focus) is named for finding lost pastes.
-        trace_(std::string("paste: a paste chord reached Kazelo's own window in ") +
-               PhaseName(phase_));
+        if (unread && trace_) trace_("paste: the chord reached Kazelo's own window after its keys");
     }
 }
 
@@ -445,6 +447,12 @@ PasteFrame::Next PasteFrame::LookForFetch() {
     WatchRequests(now);
     const int reads = clipboard_.Fetches() - run_->fetchesBefore;
     const bool read = reads > 0;
+    if (run_->keysMissed && !read && run_->resends < timing_.resends) {
+        ++run_->resends;
+        Activate();
+        Enter(PastePhase::WaitingForFocus, "the keys reached Kazelo's own window");
+        return {Next::Now};
+    }
     int settle = ReadOnceKnown() ? timing_.quickSettle : timing_.settle;
     if (run_->learning && !run_->askedAfterRead) settle = timing_.learnQuiet;
     // The second read is the one a target that reads twice inserts: were the next text on the

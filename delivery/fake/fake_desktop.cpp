@@ -211,6 +211,11 @@ void FakeDesktop::HandleKey(Key key, bool down) {
     Paste(front, ChordReadsPrimary(chord));
 }
 
+void FakeDesktop::SetKazeloWindow(WindowId window) {
+    std::lock_guard lock(mutex_);
+    kazelo_ = window;
+}
+
 void FakeDesktop::SetKeyboardFrozen(bool frozen) {
     std::lock_guard lock(mutex_);
     keyboardFrozen_ = frozen;
@@ -359,7 +364,7 @@ void FakeDesktop::Paste(WindowId window, bool primary) {
         return;
     }
     const std::string& text = primary ? primary_ : clipboard_;
-    if (primary ? primaryOwned_ : clipboardOwned_) {
+    if ((primary ? primaryOwned_ : clipboardOwned_) && window != kazelo_) {
         ++fetches_;
         ++requests_;
     }

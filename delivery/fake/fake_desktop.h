@@ -87,6 +87,9 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     // unfocused window): keys sent meanwhile wait, unseen by the windows and by the keyboard's
     // state, and are handled in order once it thaws.
     void SetKeyboardFrozen(bool frozen);
+    // Kazelo's own window: a chord that lands there pastes nothing and reads no clipboard
+    // (Kazelo's buttons take no text), though the log still records it as a paste.
+    void SetKazeloWindow(WindowId window);
     // PRIMARY offered reaches the programs that paste it only `ms` of virtual time later, or
     // never (-1): an X server under XWayland learns of it through the compositor. A paste of
     // PRIMARY before that pastes nothing.
@@ -153,6 +156,7 @@ class FakeDesktop : public DeliveryBackend {  // thread-safe (a mutex inside)
     std::set<WindowId> destroyed_;  // closed, not yet reported by TakeDestroyed
     WindowId nextId_ = 0x400001;
     WindowId foreground_ = 0;
+    WindowId kazelo_ = 0;  // SetKazeloWindow
     bool clipboardBusy_ = false;
     bool clipboardOwned_ = false;
     int fetches_ = 0;

@@ -32,6 +32,7 @@ class PasteFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         own_ = desktop_.AddWindow("Kazelo - Ver 0.31");
+        desktop_.SetKazeloWindow(own_);
         editor_ = desktop_.AddWindow("editor");
         other_ = desktop_.AddWindow("other");
         view_ = std::make_unique<RecordingView>(own_);

@@ -49,5 +49,29 @@ TEST_F(PasteFrameTest, AKeyboardFrozenAcrossDeliveriesLeavesNoKeyDown) {
     }
 }
 
+// fluxbox froze the keyboard for a click on Kazelo and handed the held chord over only once it
+// had given Kazelo the focus: the chord reached Kazelo's own window after its keys went up, the
+// target read nothing. It goes again, and the target gets the text once.
+TEST_F(PasteFrameTest, AChordHeldUntilKazeloHadTheFocusGoesAgain) {
+    const WindowId target = desktop_.AddWindow("target");
+    ASSERT_TRUE(MakeTarget(target));
+    Restart(PasteTiming{});
+    desktop_.SetKeyboardFrozen(true);
+    Click("a");
+    for (int now = 0; now < 1000 && frame_->Phase() != PastePhase::WaitingForFetch; ++now) {
+        desktop_.RunTimers(1);
+    }
+    ASSERT_EQ(frame_->Phase(), PastePhase::WaitingForFetch);
+    desktop_.SetForeground(own_);
+    desktop_.SetKeyboardFrozen(false);
+    ASSERT_EQ(desktop_.Pasted(own_), std::vector<std::string>{"a"});
+    frame_->KeysReachedOwnWindow();  // as Kazelo's key handler reports it
+    desktop_.RunTimers(3000);
+    EXPECT_FALSE(frame_->Busy());
+    EXPECT_EQ(desktop_.Pasted(target), std::vector<std::string>{"a"});
+    EXPECT_TRUE(report_.errors.empty());
+    EXPECT_TRUE(desktop_.KeysDown().empty());
+}
+
 }  // namespace
 }  // namespace kazelo::testing
