@@ -40,7 +40,7 @@ struct PasteFrame::Run {
     std::int64_t nextActivation = 0;       // when to ask again for the target's activation
     std::int64_t letGoDeadline = 0;        // the last chord's keys are up by then, or held
     bool primaryAwaited = false;           // the keys wait for PRIMARY to reach its readers
-    std::int64_t primaryDeadline = 0;      // ... until then
+    std::int64_t primaryOfferedAt = 0;     // ... offered then, waited for `primaryBound`
     std::int64_t fetchDeadline = 0;        // the target must have read the text by then
     std::int64_t readBound = 0;            // a target still asking after its read is done then
     std::int64_t keysDown = 0;             // when the chord went
@@ -218,8 +218,8 @@ void PasteFrame::Activate() {
         if (run_->primary) {
             clipboard_.OfferPrimary(true);
             run_->primaryOffered = true;
-            run_->primaryAwaited = primaryMisses_ < 2;
-            run_->primaryDeadline = timers_.NowMs() + timing_.primaryBound;
+            run_->primaryAwaited = primaryMisses_ < kPrimaryMissesToStop;
+            run_->primaryOfferedAt = timers_.NowMs();
         }
     }
     const std::int64_t now = timers_.NowMs();
@@ -266,6 +266,14 @@ PasteFrame::Next PasteFrame::LookForFocus() {
     return {Next::Later, timing_.poll};
 }
 
+// The chord went to Kazelo, not the target: it goes again, from the target's activation.
+PasteFrame::Next PasteFrame::SendAgain() {
+    ++run_->resends;
+    Activate();
+    Enter(PastePhase::WaitingForFocus, "the keys reached Kazelo's own window");
+    return {Next::Now};
+}
+
 // A target that pastes PRIMARY would find nothing there before it has reached the programs
 // that read it; past the bound the keys go all the same.
 bool PasteFrame::PrimaryReached(std::int64_t now) {
@@ -274,17 +282,16 @@ bool PasteFrame::PrimaryReached(std::int64_t now) {
         run_->primaryAwaited = false;
         primaryMisses_ = 0;
         if (trace_) {
-            const std::int64_t waited = now - (run_->primaryDeadline - timing_.primaryBound);
             trace_("paste: the primary selection reached its readers after " +
-                   std::to_string(waited) + " ms");
+                   std::to_string(now - run_->primaryOfferedAt) + " ms");
         }
         return true;
     }
-    if (now < run_->primaryDeadline) return false;
+    if (now < run_->primaryOfferedAt + timing_.primaryBound) return false;
     run_->primaryAwaited = false;
     ++primaryMisses_;
     if (trace_)
-        trace_(primaryMisses_ >= 2
+        trace_(primaryMisses_ >= kPrimaryMissesToStop
                    ? "paste: the primary selection did not show as reached twice in a row; "
                      "the keys no longer wait for it"
                    : "paste: the primary selection does not show as reached; the keys go");
@@ -424,10 +431,7 @@ PasteFrame::Next PasteFrame::ReleaseKeys() {
     input_.RestoreModifiers();
     // The chord went to Kazelo: the target has not seen it, so it can safely go again.
     if (run_->keysMissed && run_->resends < timing_.resends) {
-        ++run_->resends;
-        Activate();
-        Enter(PastePhase::WaitingForFocus, "the keys reached Kazelo's own window");
-        return {Next::Now};
+        return SendAgain();
     }
     Enter(PastePhase::WaitingForFetch, "keys up");
     return {Next::Now};
@@ -448,10 +452,7 @@ PasteFrame::Next PasteFrame::LookForFetch() {
     const int reads = clipboard_.Fetches() - run_->fetchesBefore;
     const bool read = reads > 0;
     if (run_->keysMissed && !read && run_->resends < timing_.resends) {
-        ++run_->resends;
-        Activate();
-        Enter(PastePhase::WaitingForFocus, "the keys reached Kazelo's own window");
-        return {Next::Now};
+        return SendAgain();
     }
     int settle = ReadOnceKnown() ? timing_.quickSettle : timing_.settle;
     if (run_->learning && !run_->askedAfterRead) settle = timing_.learnQuiet;

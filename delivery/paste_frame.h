@@ -154,6 +154,7 @@ class PasteFrame {
     // as long as it has not answered that it handled the keys.
     bool AwaitAnswer(std::int64_t now);
     bool PrimaryReached(std::int64_t now);
+    Next SendAgain();
     // Entry actions of WaitingForFocus and KeysDown.
     void Activate();
     Next PressKeys();
@@ -215,6 +216,7 @@ class PasteFrame {
     // Deliveries in a row whose PRIMARY never showed as reached within the bound: after two,
     // the window system is taken for one that does not pass it on, and the keys no longer wait.
     int primaryMisses_ = 0;
+    static constexpr int kPrimaryMissesToStop = 2;
     DebugTrace trace_;
     // Cleared by the destructor, so that a step still queued in the event loop does nothing.
     std::shared_ptr<bool> alive_;
